@@ -1,9 +1,10 @@
 #include "Main.h"
 
 #include "DeviceLock.h"
+#include "Dialogs.h"
 #include "LedLamp.h"
 #include "MainMenu.h"
-#include "Dialogs.h"
+#include "MainSeam.h"
 #include "Paths.h"
 #include "SnmpEventProcessor.h"
 #include "Startup.h"
@@ -12,6 +13,7 @@
 #include "VtMessages.h"
 #include "VtRequest.h"
 #include "VtSNMPRequest2Edits.h"
+#include "VtEdit.h"
 #include "VtSession.h"
 #include "Wait.h"
 
@@ -41,7 +43,29 @@ std::vector<std::string> toStd(const QStringList& list)
 
 }  // namespace
 
-TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
+// The window as the screens see it.
+class TMainForm::Seam : public MainSeam {
+public:
+    explicit Seam(TMainForm& form) : form_(form) {}
+
+    QString deviceAddressText() const override { return holderText(form_.IPAddressEdit); }
+    QString subnetMaskText() const override { return holderText(form_.SubMaskEdit); }
+    QString systemAddressText() const override { return holderText(form_.Ed_SysIpaddress); }
+    const std::vector<std::string>& localAddresses() const override
+    {
+        return form_.LocalAddresses().addresses();
+    }
+    void discoverLocalAddresses() override { form_.DiscoverLocalAddresses(); }
+    QString logFolder() const override { return form_.logFolder(); }
+    void setArpSpoofingVisible(bool visible) override { form_.SetArpSpoofingVisible(visible); }
+
+private:
+    static QString holderText(const VtEdit* holder) { return holder ? holder->text() : QString(); }
+
+    TMainForm& form_;
+};
+
+TMainForm::TMainForm(const QStringList& arguments, MenuCommands screens, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint)
@@ -49,6 +73,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("KSR-4710"));
     g_mainForm = this;
+    screens_ = std::move(screens);
+    seam_ = std::make_unique<Seam>(*this);
+    installMainSeam(seam_.get());
 
     // The timers run from the window's creation; the refusals stop them.
     const auto makeTimer = [this](const char* name, int interval) {
@@ -86,6 +113,8 @@ TMainForm::~TMainForm()
     TFM_Waiting::setAnswerLamp(nullptr);
     if (g_mainForm == this)
         g_mainForm = nullptr;
+    if (&mainSeam() == seam_.get())
+        installMainSeam(nullptr);
 }
 
 TMainForm* TMainForm::instance()

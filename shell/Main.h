@@ -12,6 +12,7 @@
 // MainCommands.cpp.
 
 #include "LocalAddressList.h"
+#include "MainMenu.h"
 #include "VtError.h"
 
 #include <QMainWindow>
@@ -46,8 +47,9 @@ public:
         Failed,          // a bad number or the SNMP session; "Error" shown
     };
 
-    // `arguments` are the command-line arguments without the program name.
-    explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+    // `arguments` are the command-line arguments without the program name;
+    // `screens` are the screens of the build, each enabling its menu item.
+    explicit TMainForm(const QStringList& arguments, MenuCommands screens = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     Startup startupResult() const { return startup_; }
@@ -92,7 +94,8 @@ public:
     QComboBox* CB_LedLan = nullptr;     // lanLED
     QComboBox* CB_ApMode = nullptr;     // dot11ApMode
 
-    // The menu bar; screens are hooked to their items in ConnectScreens().
+    // The menu bar; the screens handed to the window are hooked to their
+    // items in ConnectScreens().
     MainMenu* Menu() const { return menu_.get(); }
     // Shows or hides Advanced > "ARP Spoofing Prevention".
     void SetArpSpoofingVisible(bool visible);
@@ -158,7 +161,11 @@ private:
     QString profileFolder_;
     std::unique_ptr<ksr::DeviceLock> deviceLock_;
 
+    MenuCommands screens_;
     std::unique_ptr<MainMenu> menu_;
+    // What screens see of this window (installed while it exists).
+    class Seam;
+    std::unique_ptr<Seam> seam_;
     ksr::LocalAddressList localAddresses_;
     std::unique_ptr<VtSNMPRequest> statusRequest_;
     VtSNMPRequest2Edits* addressRequest_ = nullptr;    // children of the window

@@ -4,8 +4,6 @@
 
 #include "About.h"
 #include "Dialogs.h"
-#include "Information.h"
-#include "Lan.h"
 #include "MainMenu.h"
 #include "ScreenLauncher.h"
 #include "VtSNMPRequest2Edits.h"
@@ -25,14 +23,13 @@ void TMainForm::BuildMenu()
     ConnectScreens();
 }
 
-// Every feature screen opens through launchScreen with its process-wide
-// reference, e.g.
-//     menu_->setCommand("TFM_LanCfg", [] { launchScreen(FM_LanCfg); });
-// An item without a command stays in the menu, disabled.
+// Every screen the window was given opens from its item (through
+// launchScreen with its process-wide reference). An item without a command
+// stays in the menu, disabled.
 void TMainForm::ConnectScreens()
 {
-    menu_->setCommand(QStringLiteral("TFM_Information"), [] { openInformationScreen(); });
-    menu_->setCommand(QStringLiteral("TFM_LanCfg"), [] { openLanScreen(); });
+    for (const MenuCommand& screen : screens_)
+        menu_->setCommand(QString::fromLatin1(screen.command), screen.run);
 }
 
 void TMainForm::SetArpSpoofingVisible(bool visible)

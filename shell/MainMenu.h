@@ -22,6 +22,14 @@ struct MainMenuItem {
 // In menu order; ends with a row whose menu is nullptr.
 extern const MainMenuItem MainMenuItems[];
 
+// A menu command and what choosing it runs: how a screen's opening function
+// reaches its menu item without the main window knowing the screen.
+struct MenuCommand {
+    const char* command;  // the screen class, as in MainMenuItems
+    void (*run)();
+};
+using MenuCommands = std::vector<MenuCommand>;
+
 // Command names of the items that open no screen.
 inline constexpr char MainCmdSaveAndActivate[] = "SaveAndActivate";
 inline constexpr char MainCmdDiscardChanges[] = "DiscardChanges";

@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include "Dialogs.h"
+#include "ScreenTable.h"
 #include "SnmpEventProcessor.h"
 #include "VtSession.h"
 
@@ -31,7 +32,7 @@ public:
 
 int runModule()
 {
-    TMainForm mainForm(QApplication::arguments().mid(1));
+    TMainForm mainForm(QApplication::arguments().mid(1), screenCommands());
     if (mainForm.startupResult() != TMainForm::Startup::Started)
         return mainForm.exitCode();
     mainForm.show();

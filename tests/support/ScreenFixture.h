@@ -1,9 +1,15 @@
 #pragma once
 // Shared set-up of the screen tests: one SNMP session for the process, one
 // simulated access point per test suite, the session records pointed at it,
-// and a dialog recorder per test so no message box ever blocks.
+// a dialog recorder per test so no message box ever blocks, and a main-window
+// seam whose values the test sets.
+//
+// A suite that needs simulator options (a TFTP port, v3 users) hides
+// SetUpTestSuite:
+//     static void SetUpTestSuite() { startSuite({{"--tftp-port", "6970"}}); }
 
 #include "Dialogs.h"
+#include "MainSeam.h"
 #include "SimulatedDevice.h"
 #include "WaitUntil.h"
 
@@ -22,8 +28,9 @@ class QWidget;
 
 class ScreenTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
+    static void SetUpTestSuite() { startSuite({}); }
     static void TearDownTestSuite();
+    static void startSuite(const simtest::SimOptions& options);
     void SetUp() override;
     void TearDown() override;
 
@@ -35,7 +42,6 @@ protected:
     static void click(QWidget* button);
     // Shows the form and makes it the active window (so focus is real).
     static void showActive(QWidget* form);
-    // Runs the event loop until done() or the time is up.
     // Exactly one message box was shown since the recorder was last cleared.
     void expectOneBox(const char* text, const char* caption);
     // Tab from the first widget visits the others in the order given; the
@@ -46,4 +52,6 @@ protected:
 
     static simtest::SimulatedDevice* sim_;
     std::unique_ptr<DialogRecorder> dialogs_;
+    // Installed for each test; empty values unless the test sets them.
+    FixedMainSeam seam_;
 };

@@ -13,14 +13,14 @@
 
 simtest::SimulatedDevice* ScreenTest::sim_ = nullptr;
 
-void ScreenTest::SetUpTestSuite()
+void ScreenTest::startSuite(const simtest::SimOptions& options)
 {
     static QTemporaryDir sessionDir;
     if (!VtSNMPStarted()) {
         VtStartSNMP(sessionDir.path().toStdString());
         SnmpEventProcessor::start();
     }
-    sim_ = new simtest::SimulatedDevice();
+    sim_ = new simtest::SimulatedDevice(options);
 }
 
 void ScreenTest::TearDownTestSuite()
@@ -37,10 +37,12 @@ void ScreenTest::SetUp()
     VtSNMPSecurity.version = 1;  // v2c
     sim_->setSilent(false);
     dialogs_ = std::make_unique<DialogRecorder>();
+    installMainSeam(&seam_);
 }
 
 void ScreenTest::TearDown()
 {
+    installMainSeam(nullptr);
     dialogs_.reset();
 }
 
