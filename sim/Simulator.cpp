@@ -79,11 +79,71 @@ uint32_t Simulator::uptimeTicks() const {
 }
 
 Value Simulator::served(const Object& o) const {
+    if (o.name == kClockName) return clockValue();
     if (!o.uptime) return o.value;
     Value v;
     v.type = 't';
     v.num = uptimeTicks();
     return v;
+}
+
+// The device clock: sntpTimeofDay reads the running clock as
+// "MM/DD/YYYY hh:mm:ss"; a write in that form sets it, anything else is
+// refused with wrongValue. The clock runs at the host's pace from the host's
+// local time plus the offset the last write left.
+namespace {
+
+// The host's local wall-clock time as seconds since the epoch, counted as if
+// it were UTC so that the device's date arithmetic needs no time zone.
+int64_t hostWallSeconds() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return static_cast<int64_t>(t) + tm.tm_gmtoff;
+}
+
+bool parseClock(const std::string& text, int64_t& out) {
+    if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':')
+        return false;
+    long month, day, year, hour, minute, second;
+    if (!number(text.substr(0, 2), 1, 12, month) || !number(text.substr(3, 2), 1, 31, day) ||
+        !number(text.substr(6, 4), 1970, 9999, year) || !number(text.substr(11, 2), 0, 23, hour) ||
+        !number(text.substr(14, 2), 0, 59, minute) || !number(text.substr(17, 2), 0, 59, second))
+        return false;
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(year - 1900);
+    tm.tm_mon = static_cast<int>(month - 1);
+    tm.tm_mday = static_cast<int>(day);
+    tm.tm_hour = static_cast<int>(hour);
+    tm.tm_min = static_cast<int>(minute);
+    tm.tm_sec = static_cast<int>(second);
+    std::time_t t = timegm(&tm);
+    // timegm carries a day past the month's end into the next month.
+    if (tm.tm_mday != day) return false;
+    out = static_cast<int64_t>(t);
+    return true;
+}
+
+}  // namespace
+
+Value Simulator::clockValue() const {
+    std::time_t t = static_cast<std::time_t>(hostWallSeconds() + clockOffset_);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%m/%d/%Y %H:%M:%S", &tm);
+    Value v;
+    v.type = 's';
+    v.bytes = buf;
+    return v;
+}
+
+int Simulator::setClock(const Value& v) {
+    int64_t seconds = 0;
+    if (v.type != 's' || !parseClock(v.bytes, seconds)) return kWrongValue;
+    clockOffset_ = seconds - hostWallSeconds();
+    return kNoError;
 }
 
 int Simulator::injectedError(const Oid& oid) const {
@@ -113,7 +173,7 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
     if (!o) return false;
     static const char* names[] = {"deviceRestart",   "deviceSettingApply", "deviceSettingDiscard",
                                   "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
-                                  "systemLogClearLocalLog"};
+                                  "systemLogClearLocalLog", kClockName};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -165,6 +225,7 @@ void Simulator::finish(const std::string& key, int status) {
 }
 
 int Simulator::startCommand(const std::string& name, const Value& v, Done done) {
+    if (name == kClockName) return setClock(v);
     long x = v.num;
     auto restartAfterAnswer = [&] {
         restartPending_ = true;

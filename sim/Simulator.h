@@ -46,6 +46,11 @@ public:
     // Current value of an object as served (uptime computed).
     Value served(const Object& o) const;
     uint32_t uptimeTicks() const;
+    // The device clock, served as the value of sntpTimeofDay.
+    static constexpr const char* kClockName = "sntpTimeofDay";
+    Value clockValue() const;
+    // Sets the clock from "MM/DD/YYYY hh:mm:ss"; wrongValue for any other text.
+    int setClock(const Value& v);
 
     // Fault switches read by the agent for every PDU.
     bool silent() const { return silent_ || restarting_; }
@@ -129,6 +134,7 @@ private:
     Clock::time_point started_;
     std::map<Oid, Value> applied_;
     std::vector<std::string> log_;
+    int64_t clockOffset_ = 0;  // device clock minus the host's local time, in seconds
 
     bool silent_ = false;
     bool restarting_ = false;

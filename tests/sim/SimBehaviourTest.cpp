@@ -242,6 +242,51 @@ TEST(SimBehaviour, ApplyKeepsSettingsAndDiscardDropsTheRest) {
     EXPECT_NE(ss.str().find(kSysName + " s:\"kept\""), std::string::npos) << ss.str();
 }
 
+// The device clock reads as "MM/DD/YYYY hh:mm:ss", runs on from a written
+// value, and refuses a text it cannot parse without changing.
+TEST(SimBehaviour, ClockRunsFromTheWrittenTimeAndRefusesOtherTexts) {
+    SimulatedDevice sim;
+    const std::string clock = kRoot + ".4.8.7.0";
+    SnmpProbe write(sim.address(), sim.port(), "v2c", "mardule", 1000, 0);
+    auto read = [&] {
+        Reply r = write.get({clock});
+        EXPECT_EQ(r.errstat, 0);
+        return r.vars.empty() ? std::string() : r.vars[0].second;
+    };
+    // The format of any clock reading: s:"MM/DD/YYYY hh:mm:ss".
+    const std::string shape = "s:\"00/00/0000 00:00:00\"";
+    auto hasShape = [&](const std::string& v) {
+        if (v.size() != shape.size()) return false;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (shape[i] == '0' ? !isdigit(static_cast<unsigned char>(v[i])) : v[i] != shape[i]) return false;
+        return true;
+    };
+    EXPECT_TRUE(hasShape(read())) << read();
+
+    ASSERT_EQ(write.set({{clock, 's', "12/31/2011 23:59:59"}}).errstat, 0);
+    const std::string after = read();
+    EXPECT_TRUE(after == "s:\"12/31/2011 23:59:59\"" || after == "s:\"01/01/2012 00:00:00\"") << after;
+    // Within a second and a bit the clock has run on past midnight.
+    auto start = Clock::now();
+    std::string later = read();
+    while (later.rfind("s:\"01/01/2012 00:00:0", 0) != 0 && msSince(start) < 3000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        later = read();
+    }
+    EXPECT_TRUE(hasShape(later) && later.rfind("s:\"01/01/2012 00:00:0", 0) == 0) << later;
+    EXPECT_EQ(sim.value(clock).substr(0, 13), "s:\"01/01/2012") << "the control connection reads it too";
+
+    for (const char* bad : {"", "12/31/ 23:59:59", "13/01/2011 00:00:00", "02/30/2011 00:00:00",
+                            "12/31/2011 24:00:00", "12-31-2011 23:59:59", "12/31/2011 23:59:59 "}) {
+        SCOPED_TRACE(bad);
+        Reply r = write.set({{clock, 's', bad}});
+        EXPECT_EQ(r.errstat, 10);  // wrongValue
+        EXPECT_EQ(read().substr(0, 13), "s:\"01/01/2012");
+    }
+    EXPECT_EQ(write.set({{clock, 'i', "1"}}).errstat, 7);  // wrongType
+    EXPECT_EQ(write.set({{clock, 's', "02/29/2012 08:05:09"}}).errstat, 0) << "a leap day is a date";
+}
+
 TEST(SimBehaviour, JournalRecordsWhatWasWrittenInOrder) {
     SimulatedDevice sim(SimOptions{{"--v3-user", "carol:SHA:carolauth1:AES:carolpriv1"}});
     SnmpProbe v1(sim.address(), sim.port(), "v1", "mardule");
