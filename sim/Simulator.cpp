@@ -495,6 +495,10 @@ bool Simulator::controlSet(std::string rest, std::string* error) {
         return false;
     }
     Object* o = model_.store.find(oid);
+    if (o && o->name == kClockName && setClock(v) != kNoError) {
+        *error = "expected s MM/DD/YYYY hh:mm:ss";
+        return false;
+    }
     if (o) {
         o->value = v;
         o->uptime = false;

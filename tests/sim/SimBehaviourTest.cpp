@@ -285,6 +285,9 @@ TEST(SimBehaviour, ClockRunsFromTheWrittenTimeAndRefusesOtherTexts) {
     }
     EXPECT_EQ(write.set({{clock, 'i', "1"}}).errstat, 7);  // wrongType
     EXPECT_EQ(write.set({{clock, 's', "02/29/2012 08:05:09"}}).errstat, 0) << "a leap day is a date";
+    sim.setValue(clock, 's', "03/15/2010 08:05:09");
+    EXPECT_EQ(read().substr(0, 20), "s:\"03/15/2010 08:05:") << "a test presets the clock";
+    EXPECT_THROW(sim.setValue(clock, 's', "03/15/2010"), std::runtime_error);
 }
 
 TEST(SimBehaviour, JournalRecordsWhatWasWrittenInOrder) {
