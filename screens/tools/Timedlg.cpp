@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 namespace {
 
@@ -262,6 +261,7 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     auto* timeGrid = new QGridLayout(GB_TimeConfig);
     timeGrid->setHorizontalSpacing(12);
     ScreenForm::addRow(timeGrid, 0, QStringLiteral("Current Time:"), LB_CurrentTime);
+    timeGrid->setColumnStretch(1, 1);
 
     // Automatic Time Configuration
     GB_AutoTime = newGroup(this, "GB_AutoTime", QStringLiteral("Automatic Time Configuration"));
@@ -273,10 +273,10 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     CB_ServerName->addItem(QStringLiteral("Select NTP Server"));
     CB_ServerName->addItem(QString::fromLatin1(DefaultNtpServerName));
     CB_TimeZone = newList(GB_AutoTime, "CB_TimeZone");
-    // The longest zone names are wider than the form: the list shows them
-    // whole when it drops down.
-    CB_TimeZone->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    CB_TimeZone->setMinimumContentsLength(44);
+    // The zone names are there before the binding puts them in again, so
+    // that the form, whose size is fixed before the load, fits the longest.
+    for (const VtOptionPair* zone = TimeZoneTable; zone->Label; ++zone)
+        CB_TimeZone->addItem(QString::fromLatin1(zone->Label));
     CheckBox_Daylight = newCheckBox(GB_AutoTime, "CheckBox_Daylight");
 
     GB_DstDates = newGroup(GB_AutoTime, "GB_DstDates", QStringLiteral("Daylight Saving Dates "));
@@ -344,6 +344,7 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
             ScreenForm::addRow(grid, r, QString::fromLatin1(captions[c][r]), columns[c][r]);
         manualRow->addLayout(grid);
     }
+    manualRow->addStretch(1);
     auto* copyRow = new QHBoxLayout;
     copyRow->addStretch(1);
     copyRow->addWidget(Btn_Copy);
