@@ -181,6 +181,12 @@ TEST_F(TimeScreen, OpensInNtpModeWithTheDeviceSettings)
     for (QWidget* w : {static_cast<QWidget*>(form->GB_ManualTime), static_cast<QWidget*>(form->CB_Year),
                        static_cast<QWidget*>(form->Btn_Copy)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    // Cancel closes the form and writes nothing.
+    typeInto(form->Ed_ServerIp, "10.9.9.9");
+    click(form->Btn_Cancel);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(sets().empty());
 }
 
 TEST_F(TimeScreen, CaptionsListsAndTabOrder)
