@@ -26,13 +26,10 @@ public:
     {
         const std::string path = folder + name;
         touched.push_back(path);
-        auto it = files.find(path);
-        why = Refusal::NotFound;
-        if (it == files.end())
-            return nullptr;
         std::unique_ptr<Claim> claimed = claim(path, false);
-        why = claimed ? Refusal::None : Refusal::Access;
-        return claimed ? std::make_unique<File>(*this, it->second, std::move(claimed)) : nullptr;
+        auto it = files.find(path);
+        why = !claimed ? Refusal::Access : it == files.end() ? Refusal::NotFound : Refusal::None;
+        return why == Refusal::None ? std::make_unique<File>(*this, it->second, std::move(claimed)) : nullptr;
     }
 
     std::unique_ptr<TftpFile> openForWrite(const std::string& folder, const std::string& name, Refusal& why) override

@@ -197,6 +197,12 @@ TEST_F(PosixStorageTest, AFileIsSharedOnlyBetweenReadersWhateverItsSpelling)
     writer.reset();
     EXPECT_NE(storage.openForRead(folder, "sub/fw.bin", why), nullptr);
     EXPECT_EQ(read(folder + "sub/fw.bin"), "firmware");
+
+    // A file that exists only once its first upload is complete.
+    auto first = storage.openForWrite(folder, "new.bin", why);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(storage.openForRead(folder, "new.bin", why), nullptr);
+    EXPECT_EQ(why, Refusal::Access);
 }
 
 TEST_F(PosixStorageTest, AFifoIsNotServedAndDoesNotBlock)

@@ -257,6 +257,12 @@ std::unique_ptr<TftpFile> PosixStorage::openForRead(const std::string& folder, c
         why = dir.get() < 0 && (errno == ELOOP || errno == EXDEV) ? Refusal::Access : Refusal::NotFound;
         return nullptr;
     }
+    // A file being written is refused even before its first upload is in place.
+    std::unique_ptr<Claim> claimed = claim(fileKey(dir.get(), base), false);
+    if (!claimed) {
+        why = Refusal::Access;
+        return nullptr;
+    }
     // Not blocking: a FIFO must not hold up the server (it is refused below).
     Fd fd(::openat(dir.get(), base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -266,11 +272,6 @@ std::unique_ptr<TftpFile> PosixStorage::openForRead(const std::string& folder, c
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         why = Refusal::NotFound;
-        return nullptr;
-    }
-    std::unique_ptr<Claim> claimed = claim(fileKey(dir.get(), base), false);
-    if (!claimed) {
-        why = Refusal::Access;
         return nullptr;
     }
     why = Refusal::None;
