@@ -301,7 +301,7 @@ std::unique_ptr<TftpFile> PosixStorage::openForWrite(const std::string& folder, 
     if (fd.get() < 0)
         return nullptr;
     if (replacing)
-        ::fchmod(fd.get(), old.st_mode & 07777);
+        ::fchmod(fd.get(), old.st_mode & 0777);
     why = Refusal::None;
     return std::make_unique<PosixUpload>(fd.release(), std::move(claimed), dir.release(), temp, base);
 }
