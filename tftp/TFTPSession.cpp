@@ -2,6 +2,7 @@
 
 #include "Trace.h"
 #include "UdpSocket.h"
+#include "core/SessionList.h"
 
 #include <QSocketNotifier>
 
@@ -19,19 +20,13 @@ int64_t TFTPSession::nowMs()
 
 TFTPSession::TFTPSession(const VtTFTPStatus& record, const std::string& folder, Endpoint peer,
                          int maxRetries, uint32_t bindAddress, const VtTFTPProgress& progress,
-                         QObject* parent)
-    : QObject(parent), machine_(record, folder, peer, maxRetries, storage_), progress_(progress)
+                         TftpStorage& storage, SessionList<TFTPSession>& sessions, QObject* parent)
+    : QObject(parent),
+      machine_(record, folder, peer, maxRetries, storage),
+      progress_(progress),
+      sessions_(sessions),
+      bindAddress_(bindAddress)
 {
-    machine_.record().setStatus(VtTFTP::Connected);
-    apply({{}, true});
-
-    fd_ = openUdp(bindAddress, 0, localPort_);
-    if (fd_ < 0) {
-        apply(machine_.fail(VtTFTP::SocketOpenFailed));
-        return;
-    }
-    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TFTPSession::onReadable);
 }
 
 TFTPSession::~TFTPSession()
@@ -49,14 +44,26 @@ TFTPSession::~TFTPSession()
 
 void TFTPSession::Start()
 {
-    if (fd_ >= 0)
-        apply(machine_.start(nowMs()));
+    machine_.record().setStatus(VtTFTP::Connected);
+    apply({{}, true});
+
+    fd_ = openUdp(bindAddress_, 0, localPort_);
+    if (fd_ < 0) {
+        apply(machine_.fail(VtTFTP::SocketOpenFailed));
+        return;
+    }
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TFTPSession::onReadable);
+    apply(machine_.start(nowMs()));
 }
 
 void TFTPSession::CheckTimeout(int64_t now) { apply(machine_.tick(now)); }
 
 void TFTPSession::onReadable()
 {
+    // The progress callback may run a nested event loop in which the server
+    // removes this session: it stays alive until this handler has returned.
+    SessionList<TFTPSession>::Handler handler(sessions_);
     uint8_t buffer[kMaxDatagram];
     Endpoint source;
     // Take every datagram that is waiting; once the transfer has ended they are

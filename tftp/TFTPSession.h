@@ -1,6 +1,7 @@
 #pragma once
 // One transfer on its own UDP port: owns the socket and its notifier and
-// feeds the packet machine; the server's timer drives its time-outs.
+// feeds the packet machine; the server's timer drives its time-outs. Files
+// come from the server's storage, which knows what other sessions use.
 
 #include "core/TftpTransfer.h"
 
@@ -11,20 +12,28 @@
 
 class QSocketNotifier;
 
+namespace ksr::tftp {
+template <class Session>
+class SessionList;
+}
+
 using VtTFTPProgress = std::function<void(const VtTFTPStatus& status, uint8_t& cancel)>;
 
 class TFTPSession : public QObject {
     Q_OBJECT
 public:
-    // Reports status 1 and opens the session's socket on `bindAddress`
-    // (host order) and a fresh port; failure reports -1109.
+    // `sessions` is the server's list this session belongs to: its socket
+    // handler counts as one of the server's handlers there.
     TFTPSession(const VtTFTPStatus& record, const std::string& folder, ksr::tftp::Endpoint peer,
                 int maxRetries, uint32_t bindAddress, const VtTFTPProgress& progress,
+                ksr::tftp::TftpStorage& storage, ksr::tftp::SessionList<TFTPSession>& sessions,
                 QObject* parent = nullptr);
     // Reports 0.
     ~TFTPSession() override;
 
-    // Sends the first packet.
+    // Reports status 1, opens the session's socket on the bind address (host
+    // order) and a fresh port, and sends the first packet. Failing to open
+    // the socket reports -1109.
     void Start();
     // Resends or times out when the deadline has passed.
     void CheckTimeout(int64_t nowMs);
@@ -41,9 +50,10 @@ private:
     void onReadable();
     void apply(ksr::tftp::Step step);
 
-    ksr::tftp::PosixStorage storage_;
     ksr::tftp::TftpTransfer machine_;
     VtTFTPProgress progress_;
+    ksr::tftp::SessionList<TFTPSession>& sessions_;
+    uint32_t bindAddress_;
     int fd_ = -1;
     uint16_t localPort_ = 0;
     QSocketNotifier* notifier_ = nullptr;

@@ -1,17 +1,23 @@
 // ksr4710-tftpd: the module's TFTP server on its own, on 127.0.0.1, for
 // diagnostics and benchmarks. One line per session start and end on stdout.
+// SIGINT and SIGTERM stop it: running sessions may finish (up to 10 s), then
+// it exits with 0.
 //   ksr4710-tftpd --folder DIR [--port N] [--timeout UNITS_OF_10MS] [--retries N]
 
 #include "VtTFTPServer.h"
 #include "VtError.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +26,37 @@ void usage()
     std::fprintf(stderr, "usage: ksr4710-tftpd --folder DIR [--port N] [--timeout UNITS_OF_10MS] [--retries N]\n");
 }
 
-void quit(int) { QCoreApplication::quit(); }
+// Self-pipe: the handler only writes a byte, which is async-signal-safe;
+// the event loop reads it and quits.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+bool quitOnSignals()
+{
+    if (::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        return false;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        // Drained, so that the notifier stays quiet while the server waits
+        // for its sessions on the way out.
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+}
 
 }  // namespace
 
@@ -70,9 +106,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    if (!quitOnSignals()) {
+        std::perror("ksr4710-tftpd: signal set-up");
+        return 1;
+    }
     std::printf("listening on 127.0.0.1:%d, folder \"%s\"\n", server.Port(), server.Folder().c_str());
     std::fflush(stdout);
-    std::signal(SIGINT, quit);
-    std::signal(SIGTERM, quit);
     return app.exec();
 }

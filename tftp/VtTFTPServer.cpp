@@ -115,6 +115,7 @@ void VtTFTPServer::Stop()
 
 void VtTFTPServer::onReadable()
 {
+    SessionList<TFTPSession>::Handler handler(sessions_);
     uint8_t buffer[kMaxDatagram];
     Endpoint peer;
     for (ssize_t n; (n = receiveFrom(fd_, buffer, sizeof buffer, peer)) >= 0;) {
@@ -131,44 +132,18 @@ void VtTFTPServer::onReadable()
 
         // The peer repeats its request when our first answer is slow: the
         // session that serves it already exists.
-        bool repeat = false;
-        for (const auto& s : sessions_) {
-            const VtTFTPStatus& r = s->Status();
-            if (r.Kind == request_.Kind && r.Mode == request_.Mode && r.PeerAddress == request_.PeerAddress
-                && r.PeerPort == request_.PeerPort && r.FileName == request_.FileName) {
-                repeat = true;
-                break;
-            }
-        }
-        if (repeat)
+        if (sessions_.serves(request_))
             continue;
 
         request_.RetriesUsed = 0;
         ++request_.SessionNumber;
         ksr::trace("TFTP server: %s request %d for \"%s\" from %s:%d", request.kind == TFTP_READ ? "read" : "write",
                    request_.SessionNumber, request_.FileName.c_str(), request_.PeerAddress.c_str(), request_.PeerPort);
-        sessions_.push_back(
-            std::make_unique<TFTPSession>(request_, folder_, peer, maxRetries_, bindAddress_, progress_));
-        sessions_.back()->Start();
+        sessions_
+            .add(std::make_unique<TFTPSession>(request_, folder_, peer, maxRetries_, bindAddress_, progress_,
+                                               storage_, sessions_))
+            .Start();
     }
 }
 
-void VtTFTPServer::onTimer()
-{
-    // One ended session is cleared away per tick; time-outs wait for the next one.
-    for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
-        if ((*it)->Active() != TftpTransfer::Running) {
-            sessions_.erase(it);
-            return;
-        }
-    }
-    const int64_t now = TFTPSession::nowMs();
-    for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
-        (*it)->CheckTimeout(now);
-        if ((*it)->Active() != TftpTransfer::Running) {
-            // Timed out: gone at once, and this tick ends here.
-            sessions_.erase(it);
-            return;
-        }
-    }
-}
+void VtTFTPServer::onTimer() { sessions_.tick(TFTPSession::nowMs()); }

@@ -4,13 +4,13 @@
 // and checks time-outs every 20 ms. Runs on the GUI thread.
 
 #include "TFTPSession.h"
+#include "core/SessionList.h"
+#include "core/TftpStorage.h"
 
 #include <QObject>
 #include <QTimer>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 class VtTFTPServer : public QObject {
     Q_OBJECT
@@ -54,7 +54,9 @@ private:
     uint32_t bindAddress_ = 0;
     int fd_ = -1;
     class QSocketNotifier* notifier_ = nullptr;
-    std::vector<std::unique_ptr<TFTPSession>> sessions_;
+    // The storage outlives the sessions, whose files it keeps track of.
+    ksr::tftp::PosixStorage storage_;
+    ksr::tftp::SessionList<TFTPSession> sessions_;
     QTimer timer_;
     VtTFTPProgress progress_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Files in memory for driving the transfer machine without a disk, with
-// switches for failing reads and writes.
+// switches for failing reads and writes. Uploads collect their bytes apart
+// and replace the file on commit, as on disk.
 
 #include "TftpStorage.h"
 
@@ -16,39 +17,37 @@ namespace ksr::tftp {
 class MemoryStorage : public TftpStorage {
 public:
     std::map<std::string, std::vector<uint8_t>> files;
-    std::vector<std::string> touched;  // every path opened or removed
+    std::vector<std::string> touched;  // every path opened
     bool failReads = false;
     std::size_t writeLimit = SIZE_MAX;  // writes beyond this many bytes fail
+    bool failCommits = false;
 
-    std::unique_ptr<TftpFile> openForRead(const std::string& path) override
+    std::unique_ptr<TftpFile> openForRead(const std::string& folder, const std::string& name, Refusal& why) override
     {
+        const std::string path = folder + name;
         touched.push_back(path);
+        std::unique_ptr<Claim> claimed = claim(path, false);
         auto it = files.find(path);
-        if (it == files.end())
-            return nullptr;
-        return std::make_unique<File>(*this, it->second);
+        why = !claimed ? Refusal::Access : it == files.end() ? Refusal::NotFound : Refusal::None;
+        return why == Refusal::None ? std::make_unique<File>(*this, it->second, std::move(claimed)) : nullptr;
     }
 
-    std::unique_ptr<TftpFile> openForWrite(const std::string& path) override
+    std::unique_ptr<TftpFile> openForWrite(const std::string& folder, const std::string& name, Refusal& why) override
     {
+        const std::string path = folder + name;
         touched.push_back(path);
-        if (path.find("missing/") != std::string::npos)
-            return nullptr;
-        auto& bytes = files[path];
-        bytes.clear();
-        return std::make_unique<File>(*this, bytes);
-    }
-
-    void remove(const std::string& path) override
-    {
-        touched.push_back(path);
-        files.erase(path);
+        std::unique_ptr<Claim> claimed = path.find("missing/") == std::string::npos ? claim(path, true) : nullptr;
+        why = claimed ? Refusal::None : Refusal::Access;
+        return claimed ? std::make_unique<Upload>(*this, path, std::move(claimed)) : nullptr;
     }
 
 private:
     class File : public TftpFile {
     public:
-        File(MemoryStorage& owner, std::vector<uint8_t>& bytes) : owner_(owner), bytes_(bytes) {}
+        File(MemoryStorage& owner, std::vector<uint8_t>& bytes, std::unique_ptr<Claim> claim)
+            : owner_(owner), bytes_(bytes), claim_(std::move(claim))
+        {
+        }
         long read(uint8_t* buffer, std::size_t size) override
         {
             if (owner_.failReads)
@@ -66,10 +65,32 @@ private:
             return true;
         }
 
-    private:
+    protected:
         MemoryStorage& owner_;
+
+    private:
         std::vector<uint8_t>& bytes_;
+        std::unique_ptr<Claim> claim_;
         std::size_t pos_ = 0;
+    };
+
+    class Upload : public File {
+    public:
+        Upload(MemoryStorage& owner, std::string path, std::unique_ptr<Claim> claim)
+            : File(owner, received_, std::move(claim)), path_(std::move(path))
+        {
+        }
+        bool commit() override
+        {
+            if (owner_.failCommits)
+                return false;
+            owner_.files[path_] = received_;
+            return true;
+        }
+
+    private:
+        std::vector<uint8_t> received_;
+        std::string path_;
     };
 };
 

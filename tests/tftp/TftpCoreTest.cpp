@@ -1,10 +1,14 @@
 // The transfer machine driven packet by packet over files in memory, the
-// codec, the name confinement and the server address choice.
+// codec, the name confinement, the server's session list under re-entry and
+// the server address choice.
 
 #include "MemoryStorage.h"
 #include "ServerAddress.h"
+#include "SessionList.h"
 #include "TftpPath.h"
 #include "TftpTransfer.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -23,19 +27,29 @@ std::vector<uint8_t> pattern(std::size_t size)
     return v;
 }
 
+VtTFTPStatus request(int kind, const std::string& name, int timeOut = 5)
+{
+    VtTFTPStatus r;
+    r.Kind = kind;
+    r.FileName = name;
+    r.TimeOut = timeOut;
+    return r;
+}
+
 struct Machine {
-    MemoryStorage storage;
+    MemoryStorage own;
+    MemoryStorage& storage;
     std::unique_ptr<TftpTransfer> t;
     std::vector<int> reports;
     int64_t now = 1000;
 
+    // A transfer on storage of its own, or on one it shares with others.
+    Machine() : storage(own) {}
+    explicit Machine(MemoryStorage& shared) : storage(shared) {}
+
     void create(int kind, const std::string& name, int timeOut = 5, int retries = 3)
     {
-        VtTFTPStatus r;
-        r.Kind = kind;
-        r.FileName = name;
-        r.TimeOut = timeOut;
-        t = std::make_unique<TftpTransfer>(r, "dir/", kPeer, retries, storage);
+        t = std::make_unique<TftpTransfer>(request(kind, name, timeOut), "dir/", kPeer, retries, storage);
     }
     Step note(Step s)
     {
@@ -54,13 +68,12 @@ Packet only(const Step& s)
     return s.sends.empty() ? Packet{} : s.sends[0].bytes;
 }
 
-// Plays a well-behaved client fetching the file; returns what it received
-// and the number of DATA packets.
-std::pair<std::vector<uint8_t>, std::size_t> download(Machine& m)
+// Plays a well-behaved client that got `p` (DATA) and fetches the rest;
+// returns what it received and the number of DATA packets.
+std::pair<std::vector<uint8_t>, std::size_t> downloadFrom(Machine& m, Packet p)
 {
     std::vector<uint8_t> got;
     std::size_t blocks = 0;
-    Packet p = only(m.start());
     for (;;) {
         EXPECT_EQ(opcodeOf(p.data(), p.size()), DATA);
         ++blocks;
@@ -72,6 +85,8 @@ std::pair<std::vector<uint8_t>, std::size_t> download(Machine& m)
     }
     return {got, blocks};
 }
+
+std::pair<std::vector<uint8_t>, std::size_t> download(Machine& m) { return downloadFrom(m, only(m.start())); }
 
 }  // namespace
 
@@ -292,26 +307,220 @@ TEST(TftpTransfer, DiskFailuresEndWithAnErrorAndLeaveNoPartialFile)
     EXPECT_EQ(r.reports.back(), VtTFTP::UndefinedError);
 }
 
-TEST(TftpTransfer, CancelEndsAtTheNextPacketAndTimedOutWritesLeaveNoFile)
+// An upload replaces the old file only once its last block has arrived:
+// whatever ends it before leaves the old file as it was.
+TEST(TftpTransfer, BrokenUploadsLeaveThePreviousFileAsItWas)
 {
-    Machine m;
-    m.create(TFTP_WRITE, "up");
-    m.start();
-    const std::vector<uint8_t> src = pattern(512);
-    m.send(makeData(1, src.data(), 512));
-    m.t->cancel = 1;
-    EXPECT_TRUE(m.send(makeData(2, src.data(), 512)).sends.empty());
-    EXPECT_EQ(m.reports.back(), VtTFTP::Canceled);
-    EXPECT_EQ(m.storage.files.count("dir/up"), 0u);
+    const std::vector<uint8_t> previous = pattern(700), src = pattern(1500);
+    enum Ending { TimedOut, Canceled, DiskFull, ReplaceFails, SessionGone };
+    struct Case { Ending ending; int status; };
+    for (Case c : {Case{TimedOut, VtTFTP::Timeout}, Case{Canceled, VtTFTP::Canceled},
+                   Case{DiskFull, VtTFTP::DiskFull}, Case{ReplaceFails, VtTFTP::AccessViolation},
+                   Case{SessionGone, VtTFTP::Transferring}}) {
+        Machine m;
+        m.storage.files["dir/cfg"] = previous;
+        m.storage.writeLimit = c.ending == DiskFull ? 1000 : SIZE_MAX;
+        m.storage.failCommits = c.ending == ReplaceFails;
+        m.create(TFTP_WRITE, "cfg");
+        m.start();
+        EXPECT_EQ(only(m.send(makeData(1, src.data(), 512))), makeAck(1));
+        EXPECT_EQ(m.storage.files["dir/cfg"], previous) << c.ending;  // not yet replaced
+        switch (c.ending) {
+        case TimedOut:
+            m.now += 50;
+            m.tick();
+            break;
+        case Canceled:
+            m.t->cancel = 1;
+            m.send(makeData(2, src.data() + 512, 512));
+            break;
+        case DiskFull:
+            EXPECT_EQ(only(m.send(makeData(2, src.data() + 512, 512))), makeError(ErrDiskFull));
+            break;
+        case ReplaceFails:
+            // The last block is not acknowledged: the file did not get stored.
+            m.send(makeData(2, src.data() + 512, 512));
+            EXPECT_EQ(only(m.send(makeData(3, src.data() + 1024, 476))), makeError(ErrAccess));
+            break;
+        case SessionGone:
+            m.send(makeData(2, src.data() + 512, 512));
+            m.t.reset();
+            break;
+        }
+        EXPECT_EQ(m.reports.back(), c.status) << c.ending;
+        EXPECT_EQ(m.storage.files["dir/cfg"], previous) << c.ending;
+    }
 
-    Machine silent;
-    silent.create(TFTP_WRITE, "up2", /*timeOut=*/5);
-    silent.start();
-    silent.send(makeData(1, src.data(), 512));
-    silent.now += 50;
-    silent.tick();
-    EXPECT_EQ(silent.reports.back(), VtTFTP::Timeout);
-    EXPECT_EQ(silent.storage.files.count("dir/up2"), 0u);
+    Machine done;
+    done.storage.files["dir/cfg"] = previous;
+    done.create(TFTP_WRITE, "cfg");
+    done.start();
+    done.send(makeData(1, src.data(), 512));
+    done.send(makeData(2, src.data() + 512, 512));
+    EXPECT_EQ(only(done.send(makeData(3, src.data() + 1024, 476))), makeAck(3));
+    EXPECT_EQ(done.reports.back(), VtTFTP::Success);
+    EXPECT_EQ(done.storage.files["dir/cfg"], src);
+}
+
+// While one transfer reads a file, nobody writes it; while one writes it,
+// nobody else reads or writes it. Several may read at once. The refused one
+// gets ERROR 2 and -1103, the running one completes unchanged.
+TEST(TftpTransfer, NoTransferWritesAFileAnotherOneUses)
+{
+    struct Case { int first; int second; bool refused; };
+    for (Case c : {Case{TFTP_READ, TFTP_WRITE, true}, Case{TFTP_WRITE, TFTP_WRITE, true},
+                   Case{TFTP_WRITE, TFTP_READ, true}, Case{TFTP_READ, TFTP_READ, false}}) {
+        MemoryStorage shared;
+        const std::vector<uint8_t> content = pattern(1300), upload = pattern(900);
+        shared.files["dir/fw.bin"] = content;
+        Machine first(shared), second(shared);
+        first.create(c.first, "fw.bin");
+        Packet opened = only(first.start());
+        if (c.first == TFTP_WRITE)
+            first.send(makeData(1, upload.data(), 512));
+
+        second.create(c.second, "fw.bin");
+        Packet answer = only(second.start());
+        if (c.refused) {
+            EXPECT_EQ(answer, makeError(ErrAccess)) << c.first << c.second;
+            EXPECT_EQ(second.reports, std::vector<int>{VtTFTP::AccessViolation});
+        } else {
+            EXPECT_EQ(opcodeOf(answer.data(), answer.size()), DATA);
+        }
+
+        if (c.first == TFTP_READ) {
+            EXPECT_EQ(downloadFrom(first, opened).first, content);
+        } else {
+            first.send(makeData(2, upload.data() + 512, upload.size() - 512));
+            EXPECT_EQ(shared.files["dir/fw.bin"], upload);
+        }
+        EXPECT_EQ(first.reports.back(), VtTFTP::Success) << c.first << c.second;
+
+        // Once the first has ended, the file is free again.
+        Machine third(shared);
+        third.create(c.second, "fw.bin");
+        EXPECT_NE(only(third.start()), makeError(ErrAccess));
+    }
+}
+
+namespace {
+
+// A session as the server drives it: a transfer whose reports go to a
+// progress callback. The callbacks of these tests enter the server's
+// handlers again, as a callback that runs a nested event loop does.
+struct LoopSession {
+    using List = SessionList<LoopSession>;
+    LoopSession(List& list, MemoryStorage& storage, const VtTFTPStatus& r, int& destroyed)
+        : list(list), machine(r, "dir/", kPeer, 3, storage), destroyed(destroyed)
+    {
+    }
+    ~LoopSession()
+    {
+        ++destroyed;
+        machine.record().setStatus(VtTFTP::Disconnected);
+        if (progress)
+            progress(*this);
+    }
+    int Active() const { return machine.state(); }
+    const VtTFTPStatus& Status() const { return machine.record(); }
+    void CheckTimeout(int64_t now) { apply(machine.tick(now)); }
+    // The session's socket handler.
+    void receive(const Packet& p, int64_t now)
+    {
+        List::Handler handler(list);
+        apply(machine.receive(p.data(), p.size(), kPeer, now));
+        // Still working on this session after the callback returned.
+        lastSeen = machine.record().Status;
+    }
+    void apply(const Step& s)
+    {
+        if (s.reported && progress)
+            progress(*this);
+    }
+
+    List& list;
+    TftpTransfer machine;
+    int& destroyed;
+    int lastSeen = 0;
+    std::function<void(LoopSession&)> progress;
+};
+
+struct LoopServer {
+    MemoryStorage storage;
+    int destroyed = 0;
+    int64_t now = 1000;
+    LoopSession::List list;  // last: its sessions refer to the rest
+
+    LoopSession& open(int kind, const std::string& name)
+    {
+        if (kind == TFTP_READ)
+            storage.files["dir/" + name] = pattern(100);
+        LoopSession& s = list.add(std::make_unique<LoopSession>(list, storage, request(kind, name), destroyed));
+        s.apply(s.machine.start(now));
+        return s;
+    }
+};
+
+}  // namespace
+
+// Without deferral the callback's nested tick would destroy the session whose
+// handler is still on the stack (AddressSanitizer reports the use).
+TEST(TftpSessionList, ACallbackThatEntersTheServerAgainNeverFreesTheSessionOnTheStack)
+{
+    LoopServer server;
+    LoopSession& s = server.open(TFTP_READ, "f");
+    int ticksInCallback = 0;
+    s.progress = [&](LoopSession& self) {
+        if (self.Status().Status != VtTFTP::Success)
+            return;
+        server.list.tick(server.now);  // the nested loop's timer clears ended sessions away
+        ++ticksInCallback;
+        EXPECT_EQ(server.list.size(), 0u);
+        EXPECT_EQ(server.destroyed, 0);
+    };
+    s.receive(makeAck(1), server.now);
+    EXPECT_EQ(ticksInCallback, 1);
+    EXPECT_EQ(server.destroyed, 1);
+    EXPECT_EQ(server.list.size(), 0u);
+}
+
+// Time-outs checked in order while callbacks add, end and remove sessions
+// in nested ticks, and the end report of a destroyed session enters again.
+TEST(TftpSessionList, NestedTicksKeepTheOuterScanValid)
+{
+    LoopServer server;
+    std::vector<LoopSession*> silent;
+    for (const char* name : {"a", "b", "c"})
+        silent.push_back(&server.open(TFTP_WRITE, name));
+    LoopSession& reader = server.open(TFTP_READ, "r");
+    int nested = 0;
+    auto reenter = [&](LoopSession& self) {
+        const int status = self.Status().Status;
+        if (status == VtTFTP::Timeout && nested++ == 0) {
+            // The nested loop: another session's packet ends it, a request
+            // arrives, and the timer runs, all before the outer scan goes on.
+            reader.receive(makeAck(1), server.now);
+            server.open(TFTP_READ, "late");
+            for (int i = 0; i < 4; ++i)
+                server.list.tick(server.now);
+        }
+        if (status == VtTFTP::Disconnected)
+            server.list.tick(server.now);
+    };
+    for (LoopSession* s : silent)
+        s->progress = reenter;
+    reader.progress = reenter;
+
+    server.now += 50;
+    server.list.tick(server.now);
+    EXPECT_EQ(server.destroyed + static_cast<int>(server.list.size()), 5);
+    // Every silent upload and the finished read are gone; "late" still runs.
+    for (int i = 0; i < 10 && server.list.size() > 1; ++i)
+        server.list.tick(server.now);
+    EXPECT_EQ(server.list.size(), 1u);
+    EXPECT_EQ(server.destroyed, 4);
+    EXPECT_TRUE(server.list.serves(request(TFTP_READ, "late")));
+    EXPECT_FALSE(server.list.serves(request(TFTP_WRITE, "a")));
 }
 
 TEST(ServerAddress, InterfaceOnTheDeviceNetworkThenTheLocalListThenNone)

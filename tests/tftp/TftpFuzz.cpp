@@ -1,8 +1,9 @@
 // libFuzzer target for the transfer machine: the input is a request followed
 // by a script of datagrams (from the peer or a stranger), clock ticks, cancels
 // and send failures. Checks that the machine never sends an oversized packet,
-// never talks after it ended, serves exactly the file's bytes and writes
-// exactly the bytes it acknowledged.
+// never talks after it ended, serves exactly the file's bytes, stores exactly
+// the bytes it acknowledged, leaves the old file alone when an upload fails,
+// and keeps others from writing the file while it is open.
 
 #include "MemoryStorage.h"
 #include "TftpTransfer.h"
@@ -54,8 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         file[i] = static_cast<uint8_t>(i);
     storage.files["d/f"] = file;
     storage.files["d/sub/g"] = {1, 2, 3};
-    if (in.byte() & 1)
+    const uint8_t switches = in.byte();
+    if (switches & 1)
         storage.writeLimit = in.byte() * 16u;
+    storage.failCommits = (switches & 2) != 0;
+    const auto before = storage.files;
 
     VtTFTPStatus record;
     record.Kind = request.kind;
@@ -118,17 +122,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
 
     if (record.Kind == TFTP_READ) {
-        check(served.size() <= file.size());
-        check(std::equal(served.begin(), served.end(), file.begin()));
+        // The file the request names ("f" or "sub/g" when the fuzzer finds them).
+        auto named = before.find("d/" + record.FileName);
+        const std::vector<uint8_t> expected = named == before.end() ? std::vector<uint8_t>{} : named->second;
+        check(served.size() <= expected.size());
+        check(std::equal(served.begin(), served.end(), expected.begin()));
         if (t.state() == TftpTransfer::Finished)
-            check(served.size() == file.size());
+            check(served.size() == expected.size());
     }
     if (record.Kind == TFTP_WRITE && t.state() == TftpTransfer::Finished) {
         auto it = storage.files.find("d/" + record.FileName);
         check(it != storage.files.end() && it->second == acked);
     }
     if (record.Kind == TFTP_WRITE && t.state() == TftpTransfer::Failed && !completed)
-        check(storage.files.count("d/" + record.FileName) == 0 || record.FileName == "f"
-              || record.FileName == "sub/g");
+        check(storage.files == before);
+    if (t.fileOpen()) {
+        VtTFTPStatus other = record;
+        other.Kind = TFTP_WRITE;
+        TftpTransfer second(other, "d/", stranger, 3, storage);
+        const Step s = second.start(now);
+        check(s.sends.size() == 1 && s.sends[0].bytes == makeError(ErrAccess));
+    }
     return 0;
 }

@@ -1,5 +1,5 @@
 // The server on loopback against real TFTP clients (curl, tftp-hpa) and a
-// scripted UDP client for the packet-level cases.
+// scripted UDP client for the packet-level cases; ksr4710-tftpd as a process.
 
 #include "VtError.h"
 #include "VtTFTPServer.h"
@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -60,6 +63,16 @@ std::string readFile(const std::string& path)
 }
 
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// Names in a folder, sorted.
+std::vector<std::string> listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A TFTP client that sends what the test says, from 127.0.0.1 on a port of its own.
 class ScriptedClient {
@@ -369,4 +382,179 @@ TEST_F(TftpServerTest, StopWaitsForRunningSessions)
     EXPECT_EQ(server.SessionCount(), 0u);
     EXPECT_FALSE(server.Listening());
     EXPECT_EQ(statuses.end()[-2], VtTFTP::Success);
+}
+
+TEST_F(TftpServerTest, AFileInUseIsNotWrittenByAnotherSessionAndItsTransferCompletes)
+{
+    const std::string content = bytes(2000, 3);
+    writeFile(in("fw.bin"), content);
+    const std::string src = root.path().toStdString() + "/src";
+    writeFile(src, bytes(700, 9));
+
+    // The device is fetching fw.bin when another client tries to replace it.
+    ScriptedClient device;
+    device.sendTo(port, makeRequest(RRQ, "fw.bin"));
+    Packet p = device.receive();
+    ASSERT_EQ(block(p), 1);
+    // curl reports the TFTP access violation (ERROR 2) as its exit code 69.
+    EXPECT_EQ(curl({"--tftp-no-options", "-T", QString::fromStdString(src), QString::fromStdString(url("fw.bin"))}),
+              69);
+    ScriptedClient other;
+    other.sendTo(port, makeRequest(WRQ, "fw.bin"));
+    EXPECT_EQ(other.receive(), makeError(ErrAccess));
+    pumpUntil([&] { return server.SessionCount() == 1; }, 2000);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), VtTFTP::AccessViolation), 2);
+
+    std::string got;
+    while (!p.empty()) {
+        got.append(p.begin() + 4, p.end());
+        const bool last = p.size() < 4 + kBlockSize;
+        device.reply(makeAck(block(p)));
+        p = last ? Packet{} : device.receive();
+    }
+    settle();
+    EXPECT_EQ(got, content);
+    EXPECT_EQ(readFile(in("fw.bin")), content);
+    EXPECT_EQ(statuses.end()[-2], VtTFTP::Success);
+
+    // While the device uploads a file, nobody reads it or writes it.
+    const std::string upload = bytes(900, 4);
+    device.sendTo(port, makeRequest(WRQ, "log.txt"));
+    EXPECT_EQ(device.receive(), makeAck(0));
+    device.reply(makeData(1, reinterpret_cast<const uint8_t*>(upload.data()), 512));
+    EXPECT_EQ(device.receive(), makeAck(1));
+    const std::string got2 = root.path().toStdString() + "/got2";
+    EXPECT_EQ(curl({"--tftp-no-options", "-o", QString::fromStdString(got2), QString::fromStdString(url("log.txt"))}),
+              69);
+    for (int kind : {RRQ, WRQ}) {
+        ScriptedClient c;
+        c.sendTo(port, makeRequest(kind, "log.txt"));
+        EXPECT_EQ(c.receive(), makeError(ErrAccess)) << kind;
+    }
+    device.reply(makeData(2, reinterpret_cast<const uint8_t*>(upload.data()) + 512, upload.size() - 512));
+    EXPECT_EQ(device.receive(), makeAck(2));
+    settle();
+    EXPECT_EQ(readFile(in("log.txt")), upload);
+}
+
+// A callback that opens a message box runs a nested event loop, in which the
+// timer clears ended sessions away and other sockets are served. Sessions on
+// the stack must survive it (the sanitizer build reports any use after free).
+TEST_F(TftpServerTest, ProgressCallbackRunningANestedEventLoopBreaksNothing)
+{
+    server.SetLimits(/*timeOut=*/5, /*retries=*/3);
+    int nestedLoops = 0;
+    server.SetProgressCallback([&](const VtTFTPStatus& s, uint8_t&) {
+        statuses.push_back(s.Status);
+        if (s.Status == VtTFTP::Transferring && s.TotalBytes > 512)
+            return;
+        ++nestedLoops;
+        QEventLoop box;
+        QTimer::singleShot(45, &box, &QEventLoop::quit);
+        box.exec();
+    });
+    const std::string content = bytes(1500, 6);
+    writeFile(in("a.bin"), content);
+    const std::string got = root.path().toStdString() + "/got";
+    const std::string src = root.path().toStdString() + "/src";
+    writeFile(src, content);
+    EXPECT_EQ(curl({"-o", QString::fromStdString(got), QString::fromStdString(url("a.bin"))}), 0);
+    EXPECT_EQ(curl({"-T", QString::fromStdString(src), QString::fromStdString(url("b.bin"))}), 0);
+    // A client that goes silent: its time-out is reported from the timer.
+    ScriptedClient silent;
+    silent.sendTo(port, makeRequest(WRQ, "c.bin"));
+    EXPECT_EQ(silent.receive(), makeAck(0));
+    settle();
+    EXPECT_EQ(readFile(got), content);
+    EXPECT_EQ(readFile(in("b.bin")), content);
+    EXPECT_FALSE(exists(in("c.bin")));
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), VtTFTP::Success), 2);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), VtTFTP::Timeout), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), VtTFTP::Disconnected), 3);
+    EXPECT_GE(nestedLoops, 9);
+}
+
+TEST_F(TftpServerTest, LinksInTheFolderAreNeitherServedNorWrittenThrough)
+{
+    const std::string outside = root.path().toStdString() + "/outside";
+    ::mkdir(outside.c_str(), 0755);
+    writeFile(outside + "/secret", "not for the device");
+    ::symlink((outside + "/secret").c_str(), in("lfile").c_str());
+    ::symlink(outside.c_str(), in("ldir").c_str());
+    ::symlink((outside + "/new").c_str(), in("dangling").c_str());
+    for (const char* name : {"lfile", "ldir/secret", "dangling"}) {
+        for (int kind : {RRQ, WRQ}) {
+            ScriptedClient c;
+            c.sendTo(port, makeRequest(kind, name));
+            EXPECT_EQ(c.receive(), makeError(ErrAccess)) << name << " " << kind;
+            settle();
+            EXPECT_EQ(statuses.end()[-2], VtTFTP::AccessViolation) << name << " " << kind;
+        }
+    }
+    const std::string got = root.path().toStdString() + "/got";
+    const std::string src = root.path().toStdString() + "/src";
+    writeFile(src, "overwritten");
+    EXPECT_EQ(curl({"--tftp-no-options", "-o", QString::fromStdString(got), QString::fromStdString(url("lfile"))}),
+              69);
+    EXPECT_EQ(curl({"--tftp-no-options", "-T", QString::fromStdString(src), QString::fromStdString(url("ldir/secret"))}),
+              69);
+    EXPECT_EQ(curl({"--tftp-no-options", "-T", QString::fromStdString(src), QString::fromStdString(url("dangling"))}),
+              69);
+    settle();
+    EXPECT_EQ(readFile(outside + "/secret"), "not for the device");
+    EXPECT_EQ(listing(outside), std::vector<std::string>{"secret"});
+    EXPECT_EQ(listing(folder), (std::vector<std::string>{"dangling", "ldir", "lfile"}));
+}
+
+TEST_F(TftpServerTest, AnUploadCutOffMidTransferLeavesThePreviousFile)
+{
+    server.SetLimits(/*timeOut=*/5, /*retries=*/3);
+    const std::string previous = bytes(1800, 7), next = bytes(1800, 8);
+    writeFile(in("cfg.bin"), previous);
+    const auto* data = reinterpret_cast<const uint8_t*>(next.data());
+    ScriptedClient device;
+    device.sendTo(port, makeRequest(WRQ, "cfg.bin"));
+    EXPECT_EQ(device.receive(), makeAck(0));
+    device.reply(makeData(1, data, 512));
+    EXPECT_EQ(device.receive(), makeAck(1));
+    device.reply(makeData(2, data + 512, 512));
+    EXPECT_EQ(device.receive(), makeAck(2));
+    EXPECT_EQ(readFile(in("cfg.bin")), previous);
+    // The cable is pulled here.
+    settle();
+    EXPECT_EQ(statuses.end()[-2], VtTFTP::Timeout);
+    EXPECT_EQ(readFile(in("cfg.bin")), previous);
+    EXPECT_EQ(listing(folder), std::vector<std::string>{"cfg.bin"});
+
+    // A complete upload replaces it.
+    const std::string src = root.path().toStdString() + "/src";
+    writeFile(src, next);
+    EXPECT_EQ(curl({"-T", QString::fromStdString(src), QString::fromStdString(url("cfg.bin"))}), 0);
+    settle();
+    EXPECT_EQ(readFile(in("cfg.bin")), next);
+    EXPECT_EQ(listing(folder), std::vector<std::string>{"cfg.bin"});
+}
+
+TEST(TftpDaemon, StopsOnSigtermAndSigint)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeFile(folder.path().toStdString() + "/f.bin", "served");
+    for (int signal : {SIGTERM, SIGINT}) {
+        QProcess daemon;
+        daemon.start(KSR_TFTPD_PROGRAM, {"--folder", folder.path(), "--port", "0"});
+        ASSERT_TRUE(daemon.waitForStarted());
+        ASSERT_TRUE(daemon.waitForReadyRead(5000));
+        const QString banner = QString::fromUtf8(daemon.readLine());
+        const QString port = banner.section(':', 1).section(',', 0, 0);
+        ASSERT_TRUE(banner.startsWith("listening on 127.0.0.1:")) << banner.toStdString();
+        const QString got = folder.path() + "/got";
+        EXPECT_EQ(QProcess::execute("curl", {"-s", "--max-time", "20", "-o", got,
+                                             "tftp://127.0.0.1:" + port + "/f.bin"}), 0);
+        EXPECT_EQ(readFile(got.toStdString()), "served");
+        ::kill(static_cast<pid_t>(daemon.processId()), signal);
+        EXPECT_TRUE(daemon.waitForFinished(5000)) << signal;
+        EXPECT_EQ(daemon.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(daemon.exitCode(), 0) << signal;
+    }
 }

@@ -6,7 +6,7 @@ namespace ksr::tftp {
 
 TftpTransfer::TftpTransfer(const VtTFTPStatus& record, const std::string& folder, Endpoint peer,
                            int maxRetries, TftpStorage& storage)
-    : record_(record), path_(folder), peer_(peer), maxRetries_(maxRetries), storage_(storage)
+    : record_(record), folder_(folder), peer_(peer), maxRetries_(maxRetries), storage_(storage)
 {
     record_.TotalBytes = 0;
     record_.LastBlockSize = -1;
@@ -17,21 +17,24 @@ Step TftpTransfer::start(int64_t nowMs)
     if (cancel)
         return fail(VtTFTP::Canceled);
     std::string path;
-    if (!confinedPath(path_, record_.FileName, path))
+    if (!confinedPath(folder_, record_.FileName, path))
         return failWithError(VtTFTP::AccessViolation, ErrAccess);
-    path_ = path;
 
+    // Links in the name and files in use by another transfer are refused as
+    // access violations.
+    Refusal why = Refusal::None;
     if (record_.Kind == TFTP_READ) {
-        file_ = storage_.openForRead(path_);
+        file_ = storage_.openForRead(folder_, record_.FileName, why);
+        if (!file_ && why == Refusal::Access)
+            return failWithError(VtTFTP::AccessViolation, ErrAccess);
         if (!file_)
             return failWithError(VtTFTP::FileNotFound, ErrNotFound);
         return sendNextBlock(nowMs);
     }
     if (record_.Kind == TFTP_WRITE) {
-        file_ = storage_.openForWrite(path_);
+        file_ = storage_.openForWrite(folder_, record_.FileName, why);
         if (!file_)
             return failWithError(VtTFTP::AccessViolation, ErrAccess);
-        created_ = true;
         block_ = 0;
         arm(nowMs);
         Step step;
@@ -74,6 +77,10 @@ Step TftpTransfer::receive(const uint8_t* data, std::size_t size, Endpoint from,
     const std::size_t payload = size - 4;
     if (!file_->write(data + 4, payload))
         return failWithError(VtTFTP::DiskFull, ErrDiskFull);
+    // The last block: the upload replaces the old file only now, and is
+    // acknowledged only once it has.
+    if (payload < kBlockSize && !file_->commit())
+        return failWithError(VtTFTP::AccessViolation, ErrAccess);
     record_.LastBlockSize = static_cast<int>(payload);
     record_.TotalBytes += static_cast<int64_t>(payload);
     ++block_;
@@ -104,7 +111,7 @@ Step TftpTransfer::socketFailed()
 {
     // Also after the step that ended the transfer: its last packet did not go out.
     if (state_ == Running)
-        close(false);
+        close();
     state_ = Failed;
     return report({}, VtTFTP::SocketIoFailed);
 }
@@ -142,14 +149,11 @@ Step TftpTransfer::sendNextBlock(int64_t nowMs)
 
 void TftpTransfer::arm(int64_t nowMs) { deadline_ = nowMs + int64_t(record_.TimeOut) * 10; }
 
-void TftpTransfer::close(bool keepWrittenFile)
+void TftpTransfer::close()
 {
+    // An upload that was not committed is discarded: the old file stays.
     file_.reset();
     deadline_ = -1;
-    // A write that did not complete leaves no partial file behind.
-    if (!keepWrittenFile && created_)
-        storage_.remove(path_);
-    created_ = false;
 }
 
 Step TftpTransfer::report(Step step, int code)
@@ -157,10 +161,10 @@ Step TftpTransfer::report(Step step, int code)
     record_.setStatus(code);
     if (code == VtTFTP::Success) {
         state_ = Finished;
-        close(true);
+        close();
     } else if (code < 0) {
         state_ = Failed;
-        close(false);
+        close();
     }
     step.reported = true;
     return step;

@@ -72,12 +72,12 @@ public:
 private:
     Step report(Step step, int code);
     Step failWithError(int code, uint16_t tftpError);
-    void close(bool keepWrittenFile);
+    void close();
     void arm(int64_t nowMs);
     Step sendNextBlock(int64_t nowMs);
 
     VtTFTPStatus record_;
-    std::string path_;
+    std::string folder_;
     Endpoint peer_;
     int maxRetries_;
     TftpStorage& storage_;
@@ -86,7 +86,6 @@ private:
     int64_t deadline_ = -1;       // -1 = none
     uint32_t block_ = 0;          // read: block last sent; write: block last acknowledged
     Packet lastData_;             // for resends
-    bool created_ = false;        // a write transfer made the file
 };
 
 }  // namespace ksr::tftp
