@@ -46,8 +46,13 @@ SnmpEventProcessor* SnmpEventProcessor::instance() { return g_pump; }
 
 void SnmpEventProcessor::tick() {
     // The timer is off while the pump works, so completions never nest
-    // through the pump even when a completion waits for events itself.
+    // through the pump even when a completion waits for events itself. It
+    // runs again however the tick ends (the core reports a completion that
+    // raises and goes on).
     timer_.stop();
+    struct Restart {
+        QTimer& timer;
+        ~Restart() { timer.start(); }
+    } restart{timer_};
     if (VtSNMPStarted()) VtSNMPProcessPendingEvents();
-    timer_.start();
 }

@@ -92,7 +92,7 @@ bool VtSNMPRequest2Controls::Load()
             Busy = false;
             return true;
         }
-        clearingBusyOnThrow(Busy, [&] { SendLoadStep(true); });
+        SendLoadStep(true);
         return true;
     }
 
@@ -113,16 +113,51 @@ bool VtSNMPRequest2Controls::Load()
     return ok;
 }
 
+void VtSNMPRequest2Controls::SendAsync(const std::function<void()>& send)
+{
+    // A send that fails at once is reported through OnResult and leaves
+    // nothing pending: no completion will come to end the operation.
+    const int32_t pending = Request.Pending;
+    clearingBusyOnThrow(Busy, send);
+    if (Request.Pending == pending)
+        Busy = false;
+}
+
+void VtSNMPRequest2Controls::RunCompletion(int kind, const std::function<void()>& step)
+{
+    // Called from the event pump: nothing may escape into it. Errors while
+    // showing the answer, and exceptions of the screen's own handlers, are
+    // reported where the screen can see them.
+    const std::shared_ptr<bool> alive = alive_;
+    try {
+        step();
+    } catch (const std::exception& e) {
+        if (!*alive)
+            throw;  // this object is gone; the request engine reports it
+        Busy = false;
+        kind_ = kind;
+        ReportShowError(e.what());
+    } catch (...) {
+        if (!*alive)
+            throw;
+        Busy = false;
+        kind_ = kind;
+        ReportShowError(VtCodeText(-528));
+    }
+}
+
 void VtSNMPRequest2Controls::SendLoadStep(bool first)
 {
     std::weak_ptr<bool> alive = alive_;
-    Request.ReadAsync(
-        [this, alive](VtSNMPError& result, VtSNMPVarList&) {
-            const auto flag = alive.lock();
-            if (flag && *flag)
-                LoadAnswered(result);
-        },
-        first);
+    SendAsync([&] {
+        Request.ReadAsync(
+            [this, alive](VtSNMPError& result, VtSNMPVarList&) {
+                const auto flag = alive.lock();
+                if (flag && *flag)
+                    RunCompletion(0, [&] { LoadAnswered(result); });
+            },
+            first);
+    });
 }
 
 void VtSNMPRequest2Controls::LoadAnswered(VtSNMPError& result)
@@ -134,25 +169,17 @@ void VtSNMPRequest2Controls::LoadAnswered(VtSNMPError& result)
             OnLoadDone(this, result);
         return;
     }
-    // Nothing may escape into the event loop: errors while showing the
-    // answer are reported where the screen can see them.
-    try {
-        if (!Request.VarList.IsTable()) {
-            RowReceived();
+    if (!Request.VarList.IsTable()) {
+        RowReceived();
+        FinishAsyncLoad(result);
+    } else if (!result.Last) {
+        RowReceived();
+        if (Request.Enabled)
+            SendLoadStep(false);
+        else
             FinishAsyncLoad(result);
-        } else if (!result.Last) {
-            RowReceived();
-            if (Request.Enabled)
-                SendLoadStep(false);
-            else
-                FinishAsyncLoad(result);
-        } else {
-            FinishAsyncLoad(result);
-        }
-    } catch (const std::exception& e) {
-        Busy = false;
-        kind_ = 0;
-        ReportShowError(e.what());
+    } else {
+        FinishAsyncLoad(result);
     }
 }
 
@@ -180,11 +207,11 @@ bool VtSNMPRequest2Controls::Save(bool reloadAfterSave, bool collectFromControls
             return true;
         }
         std::weak_ptr<bool> alive = alive_;
-        clearingBusyOnThrow(Busy, [&] {
+        SendAsync([&] {
             Request.WriteAsync([this, alive](VtSNMPError& result, VtSNMPVarList&) {
                 const auto flag = alive.lock();
                 if (flag && *flag)
-                    SaveAnswered(result);
+                    RunCompletion(1, [&] { SaveAnswered(result); });
             });
         });
         return true;
@@ -205,26 +232,21 @@ bool VtSNMPRequest2Controls::Save(bool reloadAfterSave, bool collectFromControls
 
 void VtSNMPRequest2Controls::SaveAnswered(VtSNMPError& result)
 {
-    try {
-        if (result.Code != 0) {
-            Busy = false;
-            kind_ = 1;
-            if (OnSaveDone)
-                OnSaveDone(this, result);
-            return;
-        }
-        DoAfterSave();
+    if (result.Code != 0) {
         Busy = false;
         kind_ = 1;
-        ReportSuccess();
         if (OnSaveDone)
             OnSaveDone(this, result);
-        if (Request.VarList.IsTable() && reload_)
-            Load();
-    } catch (const std::exception& e) {
-        Busy = false;
-        ReportShowError(e.what());
+        return;
     }
+    DoAfterSave();
+    Busy = false;
+    kind_ = 1;
+    ReportSuccess();
+    if (OnSaveDone)
+        OnSaveDone(this, result);
+    if (Request.VarList.IsTable() && reload_)
+        Load();
 }
 
 // ---------------------------------------------------------------------------

@@ -23,10 +23,12 @@
 // Blocking Load/Save return whether no error was reported; errors go to
 // Request.OnResult, and a success record (code 0, Number -1) is sent there
 // too. Asynchronous ones return at once and end in OnLoadDone/OnSaveDone,
-// called from the event pump with the request's result. Binding and
-// conversion errors are VtException: thrown by the bind calls and blocking
-// operations; written to LogTarget (or a message box) when they happen while
-// an asynchronous answer is shown.
+// called from the event pump with the request's result (a send that fails at
+// once is reported through OnResult and ends the operation there). Binding
+// and conversion errors are VtException: thrown by the bind calls and
+// blocking operations; written to LogTarget (or a message box) when they
+// happen while an asynchronous answer is shown, as is any exception a
+// screen's handler raises inside an asynchronous completion.
 //
 // A bound list view (BindListView) receives the rows of a walked table. With
 // item type MVT_FMV the bound controls stay disabled after each load until
@@ -100,6 +102,10 @@ protected:
     void ReportShowError(const std::string& message);
 
 private:
+    // Sends one asynchronous request; Busy clears when the send failed at once.
+    void SendAsync(const std::function<void()>& send);
+    // Runs one step of a completion (kind 0 load, 1 save) from the pump.
+    void RunCompletion(int kind, const std::function<void()>& step);
     void SendLoadStep(bool first);
     void LoadAnswered(VtSNMPError& result);
     void FinishAsyncLoad(VtSNMPError& result);

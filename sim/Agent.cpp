@@ -269,9 +269,15 @@ int onRequest(netsnmp_mib_handler*, netsnmp_handler_registration*,
                 netsnmp_set_request_error(reqinfo, req, SNMP_ENDOFMIBVIEW);
                 break;
             }
-            std::vector<::oid> name = netOid(next->first);
+            Oid answer = next->first;
+            const Object* object = &next->second;
+            if (const Oid* to = g_sim->nextRedirect(answer)) {
+                answer = *to;
+                if (const Object* o = store.find(*to)) object = o;
+            }
+            std::vector<::oid> name = netOid(answer);
             snmp_set_var_objid(vb, name.data(), name.size());
-            setVarbindValue(vb, g_sim->served(next->second));
+            setVarbindValue(vb, g_sim->served(*object));
             break;
         }
         case MODE_SET_RESERVE1: {

@@ -151,6 +151,11 @@ int Simulator::injectedError(const Oid& oid) const {
     return it == errors_.end() ? 0 : it->second;
 }
 
+const Oid* Simulator::nextRedirect(const Oid& oid) const {
+    auto it = nextRedirects_.find(oid);
+    return it == nextRedirects_.end() ? nullptr : &it->second;
+}
+
 Oid Simulator::named(const std::string& name) const {
     Oid o;
     model_.store.oidOf(name, o);
@@ -627,6 +632,18 @@ bool Simulator::control(const std::string& rawLine, std::vector<std::string>* re
         }
         if (n == 0) errors_.erase(oid);
         else errors_[oid] = static_cast<int>(n);
+        return true;
+    }
+    if (cmd == "next-redirect") {
+        Oid from, to;
+        std::string target;
+        if (!parseOid(firstWord(rest), from) || (target = firstWord(rest)).empty() ||
+            (target != "off" && !parseOid(target, to))) {
+            *error = "usage: next-redirect <oid> <answer-oid>|off";
+            return false;
+        }
+        if (target == "off") nextRedirects_.erase(from);
+        else nextRedirects_[from] = to;
         return true;
     }
     if (cmd == "set") return controlSet(rest, error);

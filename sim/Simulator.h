@@ -56,6 +56,9 @@ public:
     bool silent() const { return silent_ || restarting_; }
     unsigned delayMs() const { return delayMs_; }
     int injectedError(const Oid& oid) const;
+    // The object a GET-NEXT answers in place of oid (a misbehaving agent),
+    // or nullptr.
+    const Oid* nextRedirect(const Oid& oid) const;
 
     // Keeps the newest 100000 lines: a simulator left running for days under
     // the module's polls must not grow without bound.
@@ -142,6 +145,7 @@ private:
     bool quit_ = false;
     unsigned delayMs_ = 0;
     std::map<Oid, int> errors_;
+    std::map<Oid, Oid> nextRedirects_;
 
     std::vector<std::string> journal_;
     std::vector<std::string> tftpJournal_;

@@ -2,10 +2,12 @@
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
+#include <net-snmp/library/snmpusm.h>
 
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -24,10 +26,9 @@ void defaultProcessEvents() {
 
 void (*g_processEvents)() = &defaultProcessEvents;
 
-// True while a PDU is inside snmp_sess_async_send; callbacks made then are
-// deferred to the pump.
-bool g_sending = false;
+int g_timeoutCap = 0;  // hundredths of a second; 0 = none
 
+// Outcomes reported by the library, delivered by the pump.
 struct DeferredCompletion {
     int op;
     uint64_t id;
@@ -72,6 +73,14 @@ bool startsWithOid(const std::string& text, const std::string& base) {
     return text.size() > base.size() + 1 && text.compare(0, base.size(), base) == 0 && text[base.size()] == '.';
 }
 
+// Whether OID text a comes after b in the order of GET-NEXT (sub-identifier by
+// sub-identifier); false when either is not an OID.
+bool oidAfter(const std::string& a, const std::string& b) {
+    oid x[MAX_OID_LEN], y[MAX_OID_LEN];
+    size_t xl = 0, yl = 0;
+    return parseOid(a, x, xl) && parseOid(b, y, yl) && snmp_oid_compare(x, xl, y, yl) > 0;
+}
+
 bool isAbsent(const netsnmp_variable_list* vb) {
     return !vb || vb->type == ASN_NULL || vb->type == SNMP_NOSUCHOBJECT || vb->type == SNMP_NOSUCHINSTANCE ||
            vb->type == SNMP_ENDOFMIBVIEW;
@@ -95,7 +104,8 @@ std::string receivedText(int32_t syntax, const netsnmp_variable_list* vb) {
         if (absent || vb->type != ASN_OBJECT_ID) return VtNullText;
         return oidText(vb->val.objid, vb->val_len / sizeof(oid));
     case VT_SYNTAX_IPADDRESS:
-        if (absent || vb->val_len < 4 || !vb->val.string) return VtNullText;
+        // Another type (an address sent as text, say) is no address at all.
+        if (absent || vb->type != ASN_IPADDRESS || vb->val_len != 4 || !vb->val.string) return VtNullText;
         return std::to_string(vb->val.string[0]) + "." + std::to_string(vb->val.string[1]) + "." +
                std::to_string(vb->val.string[2]) + "." + std::to_string(vb->val.string[3]);
     case VT_SYNTAX_TIMETICKS:
@@ -187,6 +197,13 @@ const char* stepName(Step step, bool table) {
 void VtSetProcessEventsHook(void (*hook)()) { g_processEvents = hook ? hook : &defaultProcessEvents; }
 void VtProcessEvents() { g_processEvents(); }
 
+void VtSetTimeoutCapForTests(int hundredths) { g_timeoutCap = hundredths > 0 ? hundredths : 0; }
+
+long VtNetSnmpTimeout(int32_t hundredths) {
+    if (g_timeoutCap > 0 && hundredths > g_timeoutCap) hundredths = g_timeoutCap;
+    return static_cast<long>(hundredths) * 10000L;
+}
+
 // Engine internals, kept out of the public header.
 struct VtSNMPRequest::Impl {
     // Builds the target; raises -509 for an address that does not resolve.
@@ -207,13 +224,15 @@ struct VtSNMPRequest::Impl {
         if (step == Step::ContinueWalk && !r.VarList.IsTable()) VtRaise(-510);
     }
 
-    // The PDU of one step; nullptr when no item qualifies. OIDs go to trace.
+    // The PDU of one step, with one varbind per qualifying item (none is a
+    // PDU of its own, which the agent answers like any other); nullptr when
+    // an item's OID is not an object identifier (a table write without keys
+    // ends in "."). OIDs go to trace.
     static netsnmp_pdu* buildPdu(VtSNMPRequest& r, Step step, std::string& traced) {
         VtSNMPVarList& list = r.VarList;
         bool table = list.IsTable();
         int command = step == Step::Write ? SNMP_MSG_SET : (table ? SNMP_MSG_GETNEXT : SNMP_MSG_GET);
         netsnmp_pdu* pdu = snmp_pdu_create(command);
-        int count = 0;
         std::string keyText;
         if (step == Step::Write && table)
             for (int k = 0; k < list.PKeyCount && k < list.Count(); ++k)
@@ -238,24 +257,47 @@ struct VtSNMPRequest::Impl {
                 oid o[MAX_OID_LEN];
                 size_t len = 0;
                 if (!parseOid(name, o, len)) {
-                    auto m = VtMapOutcome(-16);  // invalid object identifier
-                    throw VtException(m.first, m.second);
+                    ksr::trace("snmp %s: not an object identifier: \"%s\"", stepName(step, table), name.c_str());
+                    snmp_free_pdu(pdu);
+                    return nullptr;
                 }
                 if (step == Step::Write)
                     addValue(pdu, o, len, item);
                 else
                     snmp_add_null_var(pdu, o, len);
                 if (traced.size() < 400) traced += " " + name;
-                ++count;
             }
         } catch (...) {
             snmp_free_pdu(pdu);
             throw;
         }
-        if (count == 0) {
-            snmp_free_pdu(pdu);
-            return nullptr;
+        return pdu;
+    }
+
+    // SNMP++'s outcome for an invalid object identifier.
+    static constexpr int kInvalidOid = -17;
+
+    // An SNMPv3 engine discovery probe: a reportable GET without varbinds from
+    // the empty user, which the agent answers with a report that names its
+    // engine (the library then stores it in the session).
+    static netsnmp_pdu* probePdu() {
+        if (!usm_get_user(nullptr, 0, "")) {
+            auto* user = static_cast<usmUser*>(calloc(1, sizeof(usmUser)));
+            if (!user) return nullptr;
+            user->name = strdup("");
+            user->secName = strdup("");
+            user->authProtocolLen = USM_AUTH_PROTO_NOAUTH_LEN;
+            user->authProtocol = snmp_duplicate_objid(usmNoAuthProtocol, user->authProtocolLen);
+            user->privProtocolLen = USM_PRIV_PROTO_NOPRIV_LEN;
+            user->privProtocol = snmp_duplicate_objid(usmNoPrivProtocol, user->privProtocolLen);
+            usm_add_user(user);
         }
+        netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GET);
+        pdu->version = SNMP_VERSION_3;
+        pdu->securityName = strdup("");
+        pdu->securityNameLen = 0;
+        pdu->securityLevel = SNMP_SEC_LEVEL_NOAUTH;
+        pdu->securityModel = SNMP_SEC_MODEL_USM;
         return pdu;
     }
 
@@ -341,44 +383,98 @@ struct VtSNMPRequest::Impl {
         std::string address;
         uint16_t port = 0;
         uint64_t id = 0;
-        bool deferred = false;  // the library answered it inside the send
+        void* sessp = nullptr;
+        // The request's PDU while its SNMPv3 engine discovery probe is out.
+        netsnmp_pdu* held = nullptr;
+        int32_t timeout = 0;
+        int32_t retries = 0;
 
+        ~Async() override {
+            if (held) snmp_free_pdu(held);
+        }
         void sessionClosed() override {
             if (*alive) --request->Pending;
             delete this;
         }
+        void* magic() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(id)); }
+
+        // Sends pdu (which the library then owns) with the request's time-out
+        // and retries; returns 0 or the failure in SNMP++ numbering.
+        int send(netsnmp_pdu* pdu) {
+            netsnmp_session* s = snmp_sess_session(sessp);
+            s->timeout = VtNetSnmpTimeout(timeout);
+            s->retries = retries;
+            if (snmp_sess_async_send(sessp, pdu, &Impl::callback, magic())) return 0;
+            return VtOutcomeFromNetSnmp(s->s_snmp_errno ? s->s_snmp_errno : SNMPERR_BAD_SENDTO);
+        }
     };
 
+    // Net-SNMP's callback only queues the outcome; the pump delivers it. The
+    // first final outcome of a request counts: the library reports some
+    // answers twice (a report as a security error, then as a message).
     static int callback(int op, netsnmp_session*, int, netsnmp_pdu* pdu, void* magic) {
         if (op == NETSNMP_CALLBACK_OP_RESEND) return 1;
         uint64_t id = reinterpret_cast<uintptr_t>(magic);
-        if (g_sending) {
-            if (auto* rec = static_cast<Async*>(VtPoolFind(id))) rec->deferred = true;
-            g_deferred.push_back({op, id, pdu ? snmp_clone_pdu(pdu) : nullptr});
-            return 1;
-        }
-        return deliver(op, pdu, id);
+        if (!VtPoolFind(id)) return 1;
+        for (const auto& d : g_deferred)
+            if (d.id == id) return 1;
+        g_deferred.push_back({op, id, pdu ? snmp_clone_pdu(pdu) : nullptr});
+        return 1;
     }
 
-    static int deliver(int op, netsnmp_pdu* pdu, uint64_t id) {
+    static int outcomeOfCallback(int op, const netsnmp_pdu* pdu) {
+        if (op == NETSNMP_CALLBACK_OP_TIMED_OUT) return -5;
+        if (op == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu)
+            return pdu->command == SNMP_MSG_REPORT ? VtOutcomeFromNetSnmp(snmpv3_get_report_type(const_cast<netsnmp_pdu*>(pdu)))
+                                                   : static_cast<int>(pdu->errstat);
+        if (op == NETSNMP_CALLBACK_OP_SEC_ERROR && pdu)
+            return VtOutcomeFromNetSnmp(snmpv3_get_report_type(const_cast<netsnmp_pdu*>(pdu)));
+        return -22;  // send failed
+    }
+
+    // A completion raised: reported through the request's OnResult (when the
+    // request still exists), and the pump goes on.
+    static void completionRaised(const std::shared_ptr<bool>& alive, VtSNMPRequest& r, int code,
+                                 const std::string& message) {
+        ksr::trace("snmp completion raised %d: %s", code, message.c_str());
+        if (!*alive) return;
+        try {
+            r.ReportError(code, message);
+        } catch (...) {
+            ksr::trace("snmp result report raised as well");
+        }
+    }
+
+    static void deliver(int op, netsnmp_pdu* pdu, uint64_t id) {
         auto* rec = static_cast<Async*>(VtPoolFind(id));
-        if (!rec) return 1;  // its request or session is gone
+        if (!rec) return;  // its request or session is gone
+        int outcome = outcomeOfCallback(op, pdu);
+        if (rec->held) {
+            // The discovery probe was answered (by a report, which the
+            // library passes as a message or as a security error) or timed
+            // out: with the agent's engine known, the request itself goes out
+            // now, under a new id (late outcomes of the probe find nothing).
+            netsnmp_pdu* held = rec->held;
+            rec->held = nullptr;
+            bool answered = op == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || op == NETSNMP_CALLBACK_OP_SEC_ERROR;
+            if (*rec->alive && answered && VtEngineKnown(rec->sessp)) {
+                VtPoolUntrack(id);
+                id = rec->id = VtPoolTrack(rec);
+                outcome = rec->send(held);
+                if (outcome == 0) return;
+                snmp_free_pdu(held);
+                op = NETSNMP_CALLBACK_OP_SEND_FAILED;
+                pdu = nullptr;
+            } else {
+                snmp_free_pdu(held);
+                ksr::trace("snmp engine discovery at %s:%u failed -> %d", rec->address.c_str(), rec->port, outcome);
+            }
+        }
         VtPoolUntrack(id);
         std::unique_ptr<Async> owned(rec);
-        if (!*rec->alive) return 1;
+        if (!*rec->alive) return;
         VtSNMPRequest& r = *rec->request;
 
-        int outcome;
-        if (op == NETSNMP_CALLBACK_OP_TIMED_OUT) {
-            outcome = -5;
-        } else if (op == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu) {
-            outcome = pdu->command == SNMP_MSG_REPORT ? VtOutcomeFromNetSnmp(snmpv3_get_report_type(pdu))
-                                                      : static_cast<int>(pdu->errstat);
-        } else if (op == NETSNMP_CALLBACK_OP_SEC_ERROR && pdu) {
-            outcome = VtOutcomeFromNetSnmp(snmpv3_get_report_type(pdu));
-        } else {
-            outcome = -22;  // send failed
-        }
         VtSNMPError result;
         auto m = VtMapOutcome(outcome);
         result.Code = m.first;
@@ -406,60 +502,65 @@ struct VtSNMPRequest::Impl {
         // its request's owner must not wait out the destructor's bound for
         // its own answer.
         auto completion = std::move(rec->completion);
+        std::shared_ptr<bool> alive = rec->alive;
         --r.Pending;
-        if (completion) completion(result, r.VarList);
-        return 1;
+        if (!completion) return;
+        try {
+            completion(result, r.VarList);
+        } catch (const VtException& e) {
+            completionRaised(alive, r, e.code(), e.what());
+        } catch (const std::exception& e) {
+            completionRaised(alive, r, -528, e.what());
+        } catch (...) {
+            completionRaised(alive, r, -528, VtCodeText(-528));
+        }
     }
 
     static void sendAsync(VtSNMPRequest& r, Step step, VtSNMPCompletion completion) {
         checkList(r, step);
         VtTargetParams p = target(r, step == Step::Write);
+        const char* what = stepName(step, r.VarList.IsTable());
         std::string traced;
         netsnmp_pdu* pdu = buildPdu(r, step, traced);
-        if (!pdu) return;
-        auto* rec = new Async;
-        rec->request = &r;
-        rec->alive = r.alive_;
-        rec->completion = std::move(completion);
-        rec->processValues = step != Step::Write;
-        rec->address = p.address;
-        rec->port = p.port;
-        rec->sessionKey = p.key(true);
-        int outcome = 0;
-        void* sessp = VtPoolSession(p, true, outcome);
-        if (!sessp && outcome == -5) {
-            // SNMPv3 engine discovery timed out: the time-out reaches the
-            // completion from the pump, as any other would.
-            snmp_free_pdu(pdu);
-            rec->id = VtPoolTrack(rec);
-            rec->deferred = true;
-            ++r.Pending;
-            g_deferred.push_back({NETSNMP_CALLBACK_OP_TIMED_OUT, rec->id, nullptr});
-            ksr::trace("snmp async %s%s: no engine discovered", stepName(step, r.VarList.IsTable()), traced.c_str());
-            return;
-        }
+        int outcome = kInvalidOid;
+        void* sessp = pdu ? VtPoolSession(p, true, outcome) : nullptr;
         if (sessp) {
-            netsnmp_session* s = snmp_sess_session(sessp);
-            s->timeout = static_cast<long>(r.Timeout) * 10000L;
-            s->retries = r.Retries;
-            rec->id = VtPoolTrack(rec);
-            ++r.Pending;
-            ksr::trace("snmp async %s%s", stepName(step, r.VarList.IsTable()), traced.c_str());
-            g_sending = true;
-            int sent = snmp_sess_async_send(sessp, pdu, &Impl::callback, reinterpret_cast<void*>(rec->id));
-            g_sending = false;
-            // Sent, or already answered inside the send (then the library
-            // owns the PDU and the pump delivers the outcome).
-            if (sent != 0 || rec->deferred) return;
-            outcome = VtOutcomeFromNetSnmp(s->s_snmp_errno ? s->s_snmp_errno : SNMPERR_BAD_SENDTO);
+            auto rec = std::make_unique<Async>();
+            rec->request = &r;
+            rec->alive = r.alive_;
+            rec->completion = std::move(completion);
+            rec->processValues = step != Step::Write;
+            rec->address = p.address;
+            rec->port = p.port;
+            rec->sessionKey = p.key(true);
+            rec->sessp = sessp;
+            rec->timeout = r.Timeout;
+            rec->retries = r.Retries;
+            netsnmp_pdu* first = pdu;
+            if (!VtEngineKnown(sessp)) {
+                // SNMPv3 agent not discovered yet: probe first, without
+                // waiting; the pump sends the request once the engine is
+                // known. A silent agent times the probe out after the
+                // request's own time-out and retries.
+                first = probePdu();
+                rec->held = pdu;
+            }
+            rec->id = VtPoolTrack(rec.get());
+            ksr::trace("snmp async %s%s%s", what, traced.c_str(), rec->held ? " (discovering the engine first)" : "");
+            outcome = first ? rec->send(first) : -2;
+            if (outcome == 0) {
+                ++r.Pending;
+                rec.release();
+                return;
+            }
             VtPoolUntrack(rec->id);
-            --r.Pending;
+            if (first != pdu && first) snmp_free_pdu(first);
+            rec->held = nullptr;
         }
-        snmp_free_pdu(pdu);
-        delete rec;
+        if (pdu) snmp_free_pdu(pdu);
         // The send failed at once: reported now, not counted as pending.
         auto m = VtMapOutcome(outcome);
-        ksr::trace("snmp async %s failed -> %d", stepName(step, r.VarList.IsTable()), m.first);
+        ksr::trace("snmp async %s failed -> %d", what, m.first);
         r.ReportError(m.first, m.second);
     }
 
@@ -470,12 +571,11 @@ struct VtSNMPRequest::Impl {
         VtTargetParams p = target(r, step == Step::Write);
         std::string traced;
         netsnmp_pdu* pdu = buildPdu(r, step, traced);
-        if (!pdu) return 1;  // nothing to send
-        int outcome = 0;
-        void* sessp = VtPoolSession(p, false, outcome);
+        int outcome = kInvalidOid;
+        void* sessp = pdu ? VtPoolSession(p, false, outcome) : nullptr;
         if (sessp) {
             netsnmp_session* s = snmp_sess_session(sessp);
-            s->timeout = static_cast<long>(r.Timeout) * 10000L;
+            s->timeout = VtNetSnmpTimeout(r.Timeout);
             s->retries = r.Retries;
             int status = snmp_sess_synch_response(sessp, pdu, &response);
             outcome = outcomeOf(status, response, sessp);
@@ -484,7 +584,7 @@ struct VtSNMPRequest::Impl {
                 snmp_free_pdu(response);
                 response = nullptr;
             }
-        } else {
+        } else if (pdu) {
             snmp_free_pdu(pdu);
         }
         int code = VtMapOutcome(outcome).first;
@@ -525,7 +625,6 @@ bool VtSNMPRequest::Read(bool first, bool& ok) {
     Step step = first ? Step::FirstRead : Step::ContinueWalk;
     netsnmp_pdu* response = nullptr;
     int code = Impl::sendBlocking(*this, step, response);
-    if (code == 1) return false;
     std::unique_ptr<netsnmp_pdu, void (*)(netsnmp_pdu*)> guard(response, &snmp_free_pdu);
     bool table = VarList.IsTable();
     bool reported = false;
@@ -546,7 +645,7 @@ void VtSNMPRequest::Write(bool& ok) {
     netsnmp_pdu* response = nullptr;
     int code = Impl::sendBlocking(*this, Step::Write, response);
     if (response) snmp_free_pdu(response);
-    if (code != 0 && code != 1) {
+    if (code != 0) {
         ok = false;
         ReportError(code, codeText(code));
     }
@@ -588,8 +687,12 @@ std::string VtSNMPRequest::KeyToOidText(int k) {
 }
 
 bool VtSNMPRequest::EndOfColumn(int i, const std::string& responseOid) {
+    // Beyond the column, or no progress: an answer that is not past the
+    // previous one (a repeat, or an agent going backwards or in a cycle)
+    // would make the walk go on for ever.
     const VtSNMPVarItem& item = VarList[i];
-    return !startsWithOid(responseOid, item.Oid) || responseOid == item.InstanceOid;
+    return !startsWithOid(responseOid, item.Oid) ||
+           (!item.InstanceOid.empty() && !oidAfter(responseOid, item.InstanceOid));
 }
 
 void VtRunDeferredCompletions() {
@@ -600,5 +703,3 @@ void VtRunDeferredCompletions() {
         if (d.pdu) snmp_free_pdu(d.pdu);
     }
 }
-
-bool VtHasDeferredCompletions() { return !g_deferred.empty(); }

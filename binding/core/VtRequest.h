@@ -23,6 +23,9 @@ using VtSNMPCompletion = std::function<void(VtSNMPError& result, VtSNMPVarList& 
 void VtSetProcessEventsHook(void (*hook)());
 void VtProcessEvents();
 
+// Test-only: when > 0, every request's time-out per try is at most this many hundredths of a second.
+void VtSetTimeoutCapForTests(int hundredths);   // 0 (the default) = no cap; the product never calls it
+
 class VtSNMPRequest {
 public:
     VtSNMPRequest();
@@ -31,7 +34,8 @@ public:
     VtSNMPRequest& operator=(const VtSNMPRequest&) = delete;
 
     // Called with every error report of a blocking operation and of a failed
-    // asynchronous send. Accepts a plain function as well.
+    // asynchronous send, and when a completion function raised an exception
+    // (its code, or -528, with its message). Accepts a plain function as well.
     std::function<void(VtSNMPError*)> OnResult;
     int32_t Timeout;       // hundredths of a second per try
     int32_t Retries = 1;

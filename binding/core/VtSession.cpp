@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -93,13 +94,16 @@ std::string bootCounterPath(const std::string& folder) {
 }
 
 // The counter file holds one "engine-id counter" line per engine. Returns the
-// stored counter, 0 for a missing file or entry; throws -507 when the file
-// exists but cannot be read or its entry is malformed.
+// stored counter, 0 for a file that is missing or cannot be opened (it is
+// written anew) and for a missing entry; throws -507 when something other
+// than a file stands in its place, when reading it fails, or when its entry
+// is malformed.
 long readBootCounter(const std::string& path, std::vector<std::string>& otherLines) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return 0;
+    if (S_ISDIR(st.st_mode)) VtRaise(-507);
     std::ifstream in(path);
-    if (!in || S_ISDIR(st.st_mode)) VtRaise(-507);
+    if (!in) return 0;
     long counter = 0;
     std::string line;
     while (std::getline(in, line)) {
@@ -276,7 +280,7 @@ void* VtPoolSession(const VtTargetParams& p, bool async, int& outcome) {
     std::string peer = p.peer;
     s.peername = &peer[0];
     s.retries = p.retries;
-    s.timeout = static_cast<long>(p.timeout) * 10000L;
+    s.timeout = VtNetSnmpTimeout(p.timeout);
     std::string community = p.community;
     std::string secName = p.security.securityName;
     std::string ctxName = p.scope.contextName;
@@ -356,29 +360,38 @@ void* VtPoolSession(const VtTargetParams& p, bool async, int& outcome) {
         return nullptr;
     }
     netsnmp_session* live = snmp_sess_session(sessp);
+    live->retries = p.retries;
+    live->timeout = VtNetSnmpTimeout(p.timeout);
     if (p.version == 3 && live->securityEngineIDLen == 0) {
-        // Engine discovery waits for the agent. Left to the library it would
-        // happen inside the first send, with the request's full time-out
-        // and retries even for an asynchronous send. Run it here instead:
-        // blocking sessions with their own time-out, asynchronous ones with
-        // one try of at most a second. No answer counts as a time-out, and
-        // the next send tries afresh.
-        live->retries = async ? 0 : p.retries;
-        long timeout = static_cast<long>(p.timeout) * 10000L;
-        live->timeout = async ? std::min(timeout, 1000000L) : timeout;
-        if (!snmpv3_engineID_probe(static_cast<session_list*>(sessp), live) || live->securityEngineIDLen == 0) {
+        if (async) {
+            // Left to the library, engine discovery would run inside the
+            // first send and wait there for the agent. The request engine
+            // probes through the pump instead (VtEngineKnown).
+            live->flags |= SNMP_FLAGS_DONT_PROBE;
+        } else if (!snmpv3_engineID_probe(static_cast<session_list*>(sessp), live) ||
+                   live->securityEngineIDLen == 0) {
+            // A blocking request waits anyway: discover now, with the
+            // request's time-out and retries. The next send tries afresh.
             ksr::trace("snmp engine discovery at %s failed", p.peer.c_str());
             snmp_sess_close(sessp);
             outcome = -5;
             return nullptr;
         }
     }
-    live->retries = p.retries;
-    live->timeout = static_cast<long>(p.timeout) * 10000L;
     PoolEntry& entry = g_pool[key];
     entry.sessp = sessp;
     entry.securityName = p.version == 3 ? secName : std::string();
     return sessp;
+}
+
+bool VtEngineKnown(void* sessp) {
+    netsnmp_session* s = snmp_sess_session(sessp);
+    if (s->version != SNMP_VERSION_3) return true;
+    if (s->securityEngineIDLen == 0) return false;
+    // Discovered by a probe: the library creates the session's user for the
+    // engine only when it probed itself.
+    create_user_from_session(s);
+    return true;
 }
 
 void VtPoolDiscard(const VtTargetParams& params, bool async) {
@@ -432,11 +445,9 @@ long VtSNMPEngineBoots() { return static_cast<long>(snmpv3_local_snmpEngineBoots
 void VtSNMPProcessPendingEvents() {
     if (g_inPump) return;
     g_inPump = true;
-    VtRunDeferredCompletions();
-    if (g_pool.empty()) {
-        g_inPump = false;
-        return;
-    }
+    struct Leave {
+        ~Leave() { g_inPump = false; }
+    } leave;
     fd_set fds;
     FD_ZERO(&fds);
     int maxFd = 0;
@@ -452,18 +463,13 @@ void VtSNMPProcessPendingEvents() {
     timeval zero{};
     int ready = maxFd > 0 ? select(maxFd, &fds, nullptr, nullptr, &zero) : 0;
     if (ready <= 0) FD_ZERO(&fds);
-    // Completions may open or close sessions; the handles gathered above stay
-    // valid because sessions are only closed outside the pump or by a user
-    // change, which reopens rather than frees the map entry's handle in use.
+    // The library only queues outcomes here (no completion runs, no session
+    // opens or closes), so the handles gathered above stay valid.
     for (void* sessp : sessions) {
-        bool stillOpen = false;
-        for (auto& e : g_pool)
-            if (e.second.sessp == sessp) stillOpen = true;
-        if (!stillOpen) continue;
         if (ready > 0) snmp_sess_read(sessp, &fds);
         snmp_sess_timeout(sessp);
     }
-    g_inPump = false;
+    VtRunDeferredCompletions();
 }
 
 void VtStopSNMP() {

@@ -28,9 +28,20 @@ struct VtTargetParams {
 bool VtResolveTarget(const std::string& address, uint16_t port, VtTargetParams& params);
 
 // The Net-SNMP single-session handle for these parameters (opened on first
-// use, engine discovery included for SNMPv3), or nullptr with the library
-// outcome in SNMP++ numbering.
+// use), or nullptr with the library outcome in SNMP++ numbering. A blocking
+// SNMPv3 session discovers the agent's engine here, waiting up to its
+// time-out; an asynchronous one never waits: the library's own discovery is
+// switched off, and the request engine sends a discovery probe through the
+// pump before the first request (VtEngineKnown).
 void* VtPoolSession(const VtTargetParams& params, bool async, int& outcome);
+
+// Whether an SNMPv3 session knows its agent's engine (always true for v1/v2c).
+// Once known, the session's user is set up for it.
+bool VtEngineKnown(void* sessp);
+
+// Net-SNMP time-out of one try, in microseconds, for a time-out in hundredths
+// of a second (at most the cap tests may set, VtSetTimeoutCapForTests).
+long VtNetSnmpTimeout(int32_t hundredths);
 
 // Drops a cached session (after a failure that may have left it unusable).
 void VtPoolDiscard(const VtTargetParams& params, bool async);
@@ -51,7 +62,7 @@ uint64_t VtPoolTrack(VtAsyncRecord* record);
 VtAsyncRecord* VtPoolFind(uint64_t id);
 void VtPoolUntrack(uint64_t id);
 
-// Completions that the library reported while a send was still inside it
-// (engine discovery can time out there); the pump delivers them first.
+// Outcomes the library reported are queued and delivered by the pump once
+// the library's own processing has returned: completions never run inside a
+// Net-SNMP callback, and one that raises cannot leave the library half-way.
 void VtRunDeferredCompletions();
-bool VtHasDeferredCompletions();

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -473,6 +474,83 @@ TEST_F(Binding, AsynchronousLoadAndSaveEndInTheirEvents)
     waitUntil([&] { return !b.Busy; });
     sim_->injectError(kRoot + ".1.1.0", 0);
     EXPECT_EQ(events, (std::vector<std::string>{"before save lab", "save -110"}));
+}
+
+TEST_F(Binding, AsynchronousLoadAndSaveWithEveryItemLeftOutStillEnd)
+{
+    auto* name = add(new VtEdit);
+    for (uint8_t type : {SVT_SV, MVT_UMV}) {
+        sim_->clearJournal();
+        VtSNMPRequest2Edits b(window_.get());
+        b.Request.VarList = type == SVT_SV ? VtSNMPVarList(kScalars, SVT_SV) : VtSNMPVarList(kTable, MVT_UMV, 1);
+        for (int i = 0; i < b.Request.VarList.Count(); ++i)
+            b.Request.VarList.Item(i).Access = VT_ACCESS_INVALID;
+        b.BindControl(1, name);
+        std::vector<std::string> events;
+        b.OnLoadDone = [&](VtSNMPRequest2Controls*, VtSNMPError& e) { events.push_back("load " + std::to_string(e.Code)); };
+        b.OnSaveDone = [&](VtSNMPRequest2Controls*, VtSNMPError& e) { events.push_back("save " + std::to_string(e.Code)); };
+        ASSERT_TRUE(b.Load());
+        EXPECT_TRUE(waitUntil([&] { return !b.Busy; }));
+        ASSERT_TRUE(b.Save(false, true));
+        EXPECT_TRUE(waitUntil([&] { return !b.Busy; }));
+        EXPECT_EQ(events, (std::vector<std::string>{"load 0", "save 0"}));
+        EXPECT_EQ(sim_->journal(), (std::vector<std::string>{type == SVT_SV ? "GET v2c" : "GETNEXT v2c", "SET v2c"}));
+    }
+}
+
+TEST_F(Binding, HandlerThatRaisesInsideAnAsynchronousCompletionIsReportedAndTheNextLoadEnds)
+{
+    auto* name = add(new VtEdit);
+    auto* bar = add(new VtStatusBar);
+    VtSNMPRequest2Edits b(window_.get());
+    b.Request.VarList = VtSNMPVarList(kScalars, SVT_SV);
+    b.BindControl(0, name);
+    b.SetLogTarget(bar);
+    b.OnLoadDone = [](VtSNMPRequest2Controls*, VtSNMPError&) { throw std::runtime_error("handler failed"); };
+    ASSERT_TRUE(b.Load());
+    EXPECT_TRUE(waitUntil([&] { return !b.Busy; }));
+    EXPECT_TRUE(bar->simpleText().startsWith("Get: handler failed. Receive at ")) << bar->simpleText().toStdString();
+    EXPECT_EQ(name->text(), "ap-office");
+
+    // A save's handler too, also without a log target (then a message box).
+    DialogRecorder dialogs;
+    b.SetLogTarget(nullptr);
+    b.OnSaveDone = [](VtSNMPRequest2Controls*, VtSNMPError&) { throw 7; };
+    ASSERT_TRUE(b.Save(false, true));
+    EXPECT_TRUE(waitUntil([&] { return !b.Busy; }));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text.toStdString(), "(VtSNMP++) Unknown error code!");
+
+    // The pump goes on.
+    EXPECT_TRUE(SnmpEventProcessor::instance()->timer()->isActive());
+    sim_->setValue(kRoot + ".1.1.0", 's', "ap-lab");
+    bool done = false;
+    b.OnLoadDone = [&](VtSNMPRequest2Controls*, VtSNMPError& e) { done = e.Code == 0; };
+    ASSERT_TRUE(b.Load());
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(name->text(), "ap-lab");
+}
+
+TEST_F(Binding, TableSaveWithoutKeysReportsAnInvalidObjectIdentifierThroughOnResult)
+{
+    auto* host = add(new VtEdit);
+    for (bool asynchronous : {false, true}) {
+        VtSNMPRequest2Edits b(window_.get());
+        b.Request.VarList = VtSNMPVarList(kTable + 1, MVT_FMV, 0);
+        b.Asynchronous = asynchronous;
+        std::vector<VtSNMPError> results;
+        b.Request.OnResult = [&](VtSNMPError* e) { results.push_back(*e); };
+        b.BindFormatted(0, "%s", host);
+        host->setText("h9");
+        bool saved = true;
+        EXPECT_NO_THROW(saved = b.Save(false, true));
+        EXPECT_EQ(saved, asynchronous);  // an asynchronous Save returns at once
+        EXPECT_FALSE(b.Busy);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].Code, -417);
+        EXPECT_EQ(results[0].Message, "(SNMPClass) Invalid Object Identifier!");
+    }
+    EXPECT_TRUE(journalWith("SET").empty());
 }
 
 TEST_F(Binding, DisabledRequestSendsNothing)

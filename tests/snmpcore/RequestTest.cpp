@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -197,6 +199,121 @@ TEST_F(Requests, TableWriteAddressesBothKeysAndLeavesKeysOut) {
     r.Write(ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(sim.journal(), std::vector<std::string>{"SET v2c " + t + ".3.3.17=s:\"new\" " + t + ".4.3.17=i:5"});
+}
+
+TEST_F(Requests, RequestWithoutQualifyingItemsIsSentAndAnswered) {
+    SimulatedDevice sim;
+    VtSNMPRequest r;
+    aim(r, 1, sim);
+    r.VarList = VtSNMPVarList(kSystemVars, SVT_SV);
+    for (int i = 0; i < r.VarList.Count(); ++i) r.VarList[i].Access = VT_ACCESS_INVALID;
+    bool ok = true;
+    EXPECT_FALSE(r.Read(true, ok));
+    r.Write(ok);
+    EXPECT_TRUE(ok);
+    std::vector<VtSNMPError> done;
+    auto completion = [&](VtSNMPError& e, VtSNMPVarList&) { done.push_back(e); };
+    r.ReadAsync(completion, true);
+    r.WriteAsync(completion);
+    waitFor([&] { return done.size() == 2; });
+    ASSERT_EQ(done.size(), 2u);
+    for (const VtSNMPError& e : done) {
+        EXPECT_EQ(e.Code, 0);
+        EXPECT_TRUE(e.Last);
+    }
+    EXPECT_EQ(sim.journal(), (std::vector<std::string>{"GET v2c", "SET v2c", "GET v2c", "SET v2c"}));
+
+    // The device's answer is mapped as for any PDU.
+    sim.setSilent(true);
+    r.Timeout = 10;
+    r.Retries = 0;
+    r.Write(ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Code, -405);
+}
+
+TEST_F(Requests, TableWriteWithoutKeysReportsAnInvalidObjectIdentifier) {
+    SimulatedDevice sim;
+    const VtSNMPVariable vars[] = {{"1.3.6.1.4.1.99999.1.1.3", "name", 76, 6, nullptr},
+                                   {nullptr, nullptr, 0, 0, nullptr}};
+    VtSNMPRequest r;
+    aim(r, 1, sim);
+    r.VarList = VtSNMPVarList(vars, MVT_FMV, 0);
+    r.VarList[0].Value = "new";
+    bool ok = true;
+    EXPECT_NO_THROW(r.Write(ok));
+    EXPECT_FALSE(ok);
+    bool completed = false;
+    EXPECT_NO_THROW(r.WriteAsync([&](VtSNMPError&, VtSNMPVarList&) { completed = true; }));
+    EXPECT_EQ(r.Pending, 0);
+    ASSERT_EQ(reports.size(), 2u);  // the blocking write, then the asynchronous one at once
+    for (const VtSNMPError& e : reports) {
+        EXPECT_EQ(e.Code, -417);
+        EXPECT_EQ(e.Message, "(SNMPClass) Invalid Object Identifier!");
+    }
+    EXPECT_EQ(reports[1].Number, 2);
+    VtProcessEvents();
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(sim.journal().empty());
+}
+
+TEST_F(Requests, WalkEndsAtTheFirstAnswerThatIsNotPastThePreviousOne) {
+    SimulatedDevice sim;
+    std::string t = kTable;
+    sim.control("table fill " + t + " 3 1 s");
+    sim.control("next-redirect " + t + ".1.3 " + t + ".1.1");  // 1, 2, then back to 1, 2, ...
+    const VtSNMPVariable vars[] = {kWalkVars[0], kWalkVars[1], {nullptr, nullptr, 0, 0, nullptr}};
+    const std::vector<std::string> expected{"1/r1c1", "2/r2c1"};
+    const std::vector<std::string> journal{"GETNEXT v2c " + t + ".1", "GETNEXT v2c " + t + ".1.1",
+                                           "GETNEXT v2c " + t + ".1.2"};
+
+    VtSNMPRequest blocking;
+    aim(blocking, 1, sim);
+    blocking.VarList = VtSNMPVarList(vars, MVT_UMV, 1);
+    std::vector<std::string> rows;
+    bool ok = true;
+    for (bool more = blocking.Read(true, ok); more && rows.size() < 10; more = blocking.Read(false, ok))
+        rows.push_back(blocking.VarList[0].Value + "/" + blocking.VarList[1].Value);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(sim.journal(), journal);
+
+    sim.clearJournal();
+    VtSNMPRequest async;
+    aim(async, 1, sim);
+    async.VarList = VtSNMPVarList(vars, MVT_UMV, 1);
+    rows.clear();
+    bool finished = false;
+    std::function<void(VtSNMPError&, VtSNMPVarList&)> step = [&](VtSNMPError& e, VtSNMPVarList& l) {
+        if (e.Code == 0 && !e.Last && rows.size() < 10) {
+            rows.push_back(l[0].Value + "/" + l[1].Value);
+            async.ReadAsync(step, false);
+        } else {
+            finished = true;
+        }
+    };
+    async.ReadAsync(step, true);
+    waitFor([&] { return finished; });
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(sim.journal(), journal);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Requests, AddressOfAnotherTypeShowsNull) {
+    SimulatedDevice sim;
+    sim.setValue("1.3.6.1.4.1.99999.3.1.0", 's', "255.255.255.0");
+    sim.setValue("1.3.6.1.4.1.99999.3.2.0", 'a', "255.255.255.0");
+    const VtSNMPVariable vars[] = {{"1.3.6.1.4.1.99999.3.1", "text", VT_SYNTAX_IPADDRESS, 2, nullptr},
+                                   {"1.3.6.1.4.1.99999.3.2", "mask", VT_SYNTAX_IPADDRESS, 2, nullptr},
+                                   {nullptr, nullptr, 0, 0, nullptr}};
+    VtSNMPRequest r;
+    aim(r, 1, sim);
+    r.VarList = VtSNMPVarList(vars, SVT_SV);
+    bool ok = true;
+    r.Read(true, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r.VarList[0].Value, "(NULL)");
+    EXPECT_EQ(r.VarList[1].Value, "255.255.255.0");
 }
 
 TEST_F(Requests, DisabledRequestSendsAndReportsNothing) {
@@ -440,6 +557,91 @@ TEST_F(Requests, Version3UserAndPasswordChanges) {
         EXPECT_EQ(code, 0);
         EXPECT_EQ(r.VarList[0].Value, "KSR-4710 Wireless Access Point");
     }
+}
+
+class Version3Requests : public Requests {
+protected:
+    void SetUp() override {
+        simtest::SimOptions options;
+        options.extraArgs = {"--v3-user", "alice:SHA:authpass12:AES:privpass12"};
+        sim_ = std::make_unique<SimulatedDevice>(options);
+    }
+    void aimV3(VtSNMPRequest& r) {
+        aim(r, 3, *sim_);
+        r.Security.securityModel = 3;
+        r.Security.securityLevel = 3;
+        r.Security.securityName = "alice";
+        r.Security.authProtocol = 3;
+        r.Security.authPassword = "authpass12";
+        r.Security.privProtocol = 3;
+        r.Security.privPassword = "privpass12";
+        r.VarList = VtSNMPVarList(MainStatusVars, SVT_SV);
+    }
+    std::unique_ptr<SimulatedDevice> sim_;
+};
+
+TEST_F(Version3Requests, AsynchronousSendToASilentAgentReturnsAtOnceAndTimesOutThroughThePump) {
+    using Clock = std::chrono::steady_clock;
+    sim_->setSilent(true);
+    VtSNMPRequest r;
+    aimV3(r);
+    r.Timeout = 100;  // 1 s per try, two tries
+    r.Retries = 1;
+    VtSNMPError result;
+    Clock::duration answeredAfter{};
+    auto start = Clock::now();
+    r.ReadAsync(
+        [&](VtSNMPError& e, VtSNMPVarList&) {
+            result = e;
+            answeredAfter = Clock::now() - start;
+        },
+        true);
+    // Back before a single try could have timed out: nothing waited for the agent.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(r.Pending, 1);
+    waitFor([&] { return r.Pending == 0; });
+    EXPECT_EQ(result.Code, -405);
+    EXPECT_EQ(result.Message, "(SNMPClass) SNMP request timed out!");
+    EXPECT_GE(answeredAfter, std::chrono::milliseconds(1900));  // Timeout x (Retries + 1)
+    EXPECT_TRUE(reports.empty());
+
+    // The agent answers again: the next send discovers its engine and completes.
+    sim_->setSilent(false);
+    int code = 99;
+    r.ReadAsync([&](VtSNMPError& e, VtSNMPVarList&) { code = e.Code; }, true);
+    waitFor([&] { return r.Pending == 0; });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(r.VarList[0].Value, "KSR-4710 Wireless Access Point");
+}
+
+TEST_F(Version3Requests, TimeoutCapShortensEveryKindOfRequest) {
+    using Clock = std::chrono::steady_clock;
+    struct Uncap {
+        ~Uncap() { VtSetTimeoutCapForTests(0); }
+    } uncap;
+    VtSetTimeoutCapForTests(20);
+    sim_->setSilent(true);
+    auto start = Clock::now();
+    for (int version : {1, 3}) {
+        VtSNMPRequest r;
+        if (version == 3) {
+            aimV3(r);
+        } else {
+            aim(r, version, *sim_);
+            r.VarList = VtSNMPVarList(MainStatusVars, SVT_SV);
+        }
+        r.Timeout = 10000;  // 100 s per try
+        bool ok = true;
+        r.Read(true, ok);
+        EXPECT_FALSE(ok) << version;
+        int code = 99;
+        r.ReadAsync([&](VtSNMPError& e, VtSNMPVarList&) { code = e.Code; }, true);
+        waitFor([&] { return r.Pending == 0; });
+        EXPECT_EQ(code, -405) << version;
+    }
+    ASSERT_EQ(reports.size(), 2u);
+    for (const VtSNMPError& e : reports) EXPECT_EQ(e.Code, -405);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "VtError.h"
@@ -55,7 +56,7 @@ TEST_F(BootCounter, OtherEnginesAreKeptAndABadEntryFails) {
     }
 }
 
-TEST_F(BootCounter, UnreadableOrUnwritableFileFails) {
+TEST_F(BootCounter, FolderInPlaceOfTheCounterOrItsTemporaryFails) {
     // The counter is written through a temporary beside it: a folder in its
     // place makes the save fail; a folder in the counter's place, the load.
     mkdir((file() + ".new").c_str(), 0700);
@@ -75,6 +76,36 @@ TEST_F(BootCounter, UnreadableOrUnwritableFileFails) {
         EXPECT_EQ(e.code(), -507);
     }
     rmdir(file().c_str());
+}
+
+TEST_F(BootCounter, FileThatCannotBeOpenedCountsAsZero) {
+    std::ofstream(file()) << "VtSNMP_PP_Application 6\n";
+    chmod(file().c_str(), 0);
+    auto start = [&] {
+        try {
+            VtStartSNMP(dir_);
+            return VtSNMPEngineBoots() == 1 ? 0 : 1;
+        } catch (const VtException&) {
+            return 2;
+        }
+    };
+    int result = 0;
+    if (geteuid() == 0) {
+        // Root opens every file: start as an ordinary user, who may write
+        // the folder but not read the file.
+        ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 ? start() : 3);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+    } else {
+        result = start();
+    }
+    EXPECT_EQ(result, 0);
+    chmod(file().c_str(), 0600);
+    EXPECT_EQ(contents(), "VtSNMP_PP_Application 1\n");
 }
 
 TEST_F(BootCounter, StartResetsRecordsThatNewRequestsCopy) {
