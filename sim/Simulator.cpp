@@ -50,6 +50,16 @@ std::string nowText() {
     return buf;
 }
 
+// Command variables and the value each reads back once its command ran.
+const std::map<std::string, long>& commandIdleValues() {
+    static const std::map<std::string, long> idle = {
+        {"deviceRestart", 0},       {"deviceSettingApply", 0},        {"deviceSettingDiscard", 0},
+        {"tftpcommand", 4},         {"tftpUpgradeSettingCommand", 6}, {"systemLogGetLog", 0},
+        {"systemLogClearLocalLog", 0},
+    };
+    return idle;
+}
+
 Value integer(long v) {
     Value x;
     x.type = 'i';
@@ -163,13 +173,8 @@ Oid Simulator::named(const std::string& name) const {
 }
 
 void Simulator::resetCommand(const std::string& name) {
-    static const std::map<std::string, long> idle = {
-        {"deviceRestart", 0},       {"deviceSettingApply", 0},        {"deviceSettingDiscard", 0},
-        {"tftpcommand", 4},         {"tftpUpgradeSettingCommand", 6}, {"systemLogGetLog", 0},
-        {"systemLogClearLocalLog", 0},
-    };
-    auto it = idle.find(name);
-    if (it == idle.end()) return;
+    auto it = commandIdleValues().find(name);
+    if (it == commandIdleValues().end()) return;
     if (Object* o = model_.store.find(named(name))) o->value = integer(it->second);
 }
 
@@ -178,7 +183,7 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
     if (!o) return false;
     static const char* names[] = {"deviceRestart",   "deviceSettingApply", "deviceSettingDiscard",
                                   "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
-                                  "systemLogClearLocalLog", kClockName};
+                                  "systemLogClearLocalLog", kClockName, "dot11ApMode"};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -309,6 +314,13 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
                    ? -1
                    : kGenErr;
     }
+    if (name == "dot11ApMode") {
+        // The new mode waits for the next apply; WDS and client mode end multi-SSID.
+        if (Object* status = model_.store.find(named("dot11ApModeStatus"))) status->value.bytes = "changed";
+        if (x == 3 || x == 4)
+            if (Object* multi = model_.store.find(named("dot11MssidState"))) multi->value = integer(0);
+        return kNoError;
+    }
     if (name == "systemLogClearLocalLog") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
@@ -420,6 +432,8 @@ void Simulator::restart(unsigned silenceMs) {
     restartPending_ = false;
     if (restarting_) return;
     restarting_ = true;
+    // A restart applies a changed mode.
+    if (Object* status = model_.store.find(named("dot11ApModeStatus"))) status->value.bytes.clear();
     if (stopAgent) stopAgent();
     after(silenceMs, [this] {
         restarting_ = false;
@@ -469,7 +483,7 @@ void Simulator::applyConfig(const std::string& text) {
         if (sp == std::string::npos || !parseOid(line.substr(0, sp), oid) || !parseValueText(line.substr(sp + 1), v))
             continue;
         Object* o = model_.store.find(oid);
-        if (o && o->writable && o->value.type == v.type && !hasBehaviour(oid)) o->value = v;
+        if (o && o->writable && o->value.type == v.type && !commandIdleValues().count(o->name)) o->value = v;
     }
 }
 

@@ -1,0 +1,1100 @@
+#include "Wirless.h"
+
+#include "Dialogs.h"
+#include "MainSeam.h"
+#include "ScreenForm.h"
+#include "ScreenLauncher.h"
+#include "SharedChecks.h"
+#include "VtEdit.h"
+#include "VtListView.h"
+#include "VtSNMPRequest2Edits.h"
+#include "VtStatusBar.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// --- option tables
+
+const VtOptionPair WirDisableEnableTable[] = {{0, "Disable"}, {1, "Enable"}, {0, nullptr}};
+const VtOptionList WirOptDisableEnable(WirDisableEnableTable);
+
+const VtOptionPair WirApModeTable[] = {
+    {1, "Access Point"}, {2, "WDS with AP"}, {3, "WDS"}, {4, "Wireless Client"}, {0, nullptr},
+};
+const VtOptionList WirOptApMode(WirApModeTable);
+
+const VtOptionPair WirBandTable[] = {{0, "2.4GHz"}, {1, "5GHz"}, {0, nullptr}};
+const VtOptionList WirOptBand(WirBandTable);
+
+const VtOptionPair WirChannelWidthTable[] = {{1, "20MHz"}, {2, "Auto 20/40 MHz"}, {0, nullptr}};
+const VtOptionList WirOptChannelWidth(WirChannelWidthTable);
+
+const VtOptionPair WirApplicationTable[] = {{0, "disable"}, {1, "indoor"}, {2, "outdoor"}, {0, nullptr}};
+const VtOptionList WirOptApplication(WirApplicationTable);
+
+const VtOptionPair WirWMode24Table[] = {
+    {6, "Mixed 802.11n,802.11g and 802.11b"}, {3, "Mixed 802.11g and 802.11b"}, {2, "802.11n Only"}, {0, nullptr},
+};
+const VtOptionList WirOptWMode24(WirWMode24Table);
+
+const VtOptionPair WirWMode5Table[] = {
+    {9, "Mixed 802.11n and 802.11a"}, {7, "802.11a Only"}, {8, "802.11n Only"}, {0, nullptr},
+};
+const VtOptionList WirOptWMode5(WirWMode5Table);
+
+const VtOptionPair WirLimitTable[] = {{0, "disable"}, {1, "vlanID"}, {2, "ipaddress"}, {3, "both"}, {0, nullptr}};
+const VtOptionList WirOptLimit(WirLimitTable);
+
+const VtOptionPair WirAuthenticationTable[] = {
+    {1, "opensystem"}, {2, "sharedkey"},     {4, "wpa-psk"},       {5, "wpa-eap"},   {6, "wpa2-psk"},
+    {7, "wpa2-eap"},   {8, "wpa2-auto-psk"}, {9, "wpa2-auto-eap"}, {10, "dot1x(10)"}, {0, nullptr},
+};
+const VtOptionList WirOptAuthentication(WirAuthenticationTable);
+
+const VtOptionPair WirKeyIndexTable[] = {{1, "First"}, {2, "Second"}, {3, "Third"}, {4, "Fourth"}, {0, nullptr}};
+const VtOptionList WirOptKeyIndex(WirKeyIndexTable);
+
+// The multi-SSID table as this screen labels it.
+const VtOptionPair WirMssDisabledEnabledTable[] = {{0, "Disabled"}, {1, "Enabled"}, {0, nullptr}};
+const VtOptionList WirOptMssDisabledEnabled(WirMssDisabledEnabledTable);
+
+const VtOptionPair WirMssAuthenticationTable[] = {
+    {1, "Open System"}, {2, "Shared Key"}, {3, "Open System / Shared Key"}, {4, "WPA-PSK"}, {5, "WPA-EAP"},
+    {6, "WPA2-PSK"},    {7, "WPA2-EAP"},   {8, "WPA-Auto-PSK"},             {9, "WPA-Auto-EAP"}, {10, "802.1X"},
+    {0, nullptr},
+};
+const VtOptionList WirOptMssAuthentication(WirMssAuthenticationTable);
+
+const VtOptionPair WirMssCipherTable[] = {{1, "Auto"}, {2, "AES"}, {3, "TKIP"}, {0, nullptr}};
+const VtOptionList WirOptMssCipher(WirMssCipherTable);
+
+const VtOptionPair WirMssKeyTypeTable[] = {{2, "HEX"}, {1, "ASCII"}, {0, nullptr}};
+const VtOptionList WirOptMssKeyType(WirMssKeyTypeTable);
+
+// --- catalogue arrays (fixed lists unless noted: the OIDs end in instance 1)
+
+#define WIR_RADIO VT_DEVICE_ROOT ".2.1.3.3.1.1.1"
+
+const VtSNMPVariable WirRadioVars[] = {
+    {WIR_RADIO ".1.1", "dot11Ssid", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {WIR_RADIO ".2.1", "dot11SsidBroadcast", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
+    {WIR_RADIO ".3.1", "dot11Channel", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr},
+    {WIR_RADIO ".4.1", "dot11ABandChannelList", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {WIR_RADIO ".24.1", "dot11AutoChannelScan", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
+    {WIR_RADIO ".28.1", "dot11ApMode", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptApMode},
+    {WIR_RADIO ".34.1", "dot11Band", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptBand},
+    {WIR_RADIO ".29.1", "dot11ChannelWidth", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptChannelWidth},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+// Positions in WirRadioVars.
+enum { kRadioSsid, kRadioBroadcast, kRadioChannel, kRadioAList, kRadioAutoScan, kRadioApMode, kRadioBand, kRadioWidth };
+
+const VtSNMPVariable WirBaseChannelVars[] = {
+    {VT_DEVICE_ROOT ".5.1.2.1.1.8.1", "dataBaseChannel", VT_SYNTAX_INTEGER, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+const VtSNMPVariable WirGListVars[] = {
+    {WIR_RADIO ".5.1", "dot11GBandChannelList", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {WIR_RADIO ".6.1", "dot11GBandWdsChannelList", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+const VtSNMPVariable WirIndoorWdsListVars[] = {
+    {WIR_RADIO ".36.1", "dot11Band5GHzIndoorWdsChannelList", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirIndoorListVars[] = {
+    {WIR_RADIO ".37.1", "dot11Band5GHzIndoorChannelList", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirOutdoorListVars[] = {
+    {WIR_RADIO ".41.1", "dot11Band5GHzOutdoorChannelList", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+const VtSNMPVariable WirCountryVars[] = {
+    {WIR_RADIO ".39.1", "dot11Countrycode", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+const VtSNMPVariable WirApplicationVars[] = {
+    {WIR_RADIO ".40.1", "dot11Application", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptApplication},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+const VtSNMPVariable WirModeStatusVars[] = {
+    {WIR_RADIO ".38.1", "dot11ApModeStatus", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+// One OID, two option lists: the request is built for the band it reads.
+const VtSNMPVariable WirWMode24Vars[] = {
+    {WIR_RADIO ".16.1", "dot11WifiMode", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptWMode24},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirWMode5Vars[] = {
+    {WIR_RADIO ".16.1", "dot11WifiMode", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptWMode5},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+const VtSNMPVariable WirMultiStateVars[] = {
+    {VT_DEVICE_ROOT ".3.3.1.1.1.1", "dot11MssidState", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+#define WIR_MSSID VT_DEVICE_ROOT ".3.3.3.1"
+
+// Table list, two keys: the interface index (inherited) and the SSID index.
+const VtSNMPVariable WirMultiTableVars[] = {
+    {" ", "ifIndex", VT_SYNTAX_INTEGER, VT_ACCESS_NOTACCESS, nullptr},
+    {WIR_MSSID ".1", "dot11MssidIndex", VT_SYNTAX_INTEGER, VT_ACCESS_NOTACCESS, nullptr},
+    {WIR_MSSID ".2", "dot11MssIndividualState", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssDisabledEnabled},
+    {WIR_MSSID ".3", "dot11MssidSsid", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {WIR_MSSID ".4", "dot11MssidSuppress", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssDisabledEnabled},
+    {WIR_MSSID ".5", "dot11MssidAuthentication", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssAuthentication},
+    {WIR_MSSID ".6", "dot11MssidEncryption", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssDisabledEnabled},
+    {WIR_MSSID ".7", "dot11MssidWepKeyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptKeyIndex},
+    {WIR_MSSID ".8", "dot11MssidWepKey", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {WIR_MSSID ".9", "dot11MssidVlanTagID", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr},
+    {WIR_MSSID ".10", "dot11MssidCipherType", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssCipher},
+    {WIR_MSSID ".11", "dot11MssidPassPhrase", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {WIR_MSSID ".12", "dot11MssidKeyType", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssKeyType},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+constexpr int kMultiAuthColumn = 5;  // every column is shown, in list order
+
+// Scalar lists (".0").
+const VtSNMPVariable WirVlanVars[] = {
+    {VT_DEVICE_ROOT ".3.6.1.1", "dot11VlanStatus", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirLimitVars[] = {
+    {VT_DEVICE_ROOT ".4.10.1.1", "managerIpAddressStatus", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptLimit},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirAPArrayVars[] = {
+    {VT_DEVICE_ROOT ".3.11.1.1.1", "dot11APArrayStatus", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+#define WIR_SECURITY VT_DEVICE_ROOT ".2.1.3.3.2.1.1"
+
+const VtSNMPVariable WirAuthVars[] = {
+    {WIR_SECURITY ".1.1", "dot11Authentication", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptAuthentication},
+    {WIR_SECURITY ".3.1", "dot11KeyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptKeyIndex},
+    {WIR_SECURITY ".2.1", "dot11Encryption", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+enum { kAuthAuthentication, kAuthKeyIndex, kAuthEncryption };
+
+// Time-outs, hundredths of a second per try.
+constexpr int kRadioTimeout = 2000;
+constexpr int kBaseChannelTimeout = 5000;
+constexpr int kGListTimeout = 2000;
+constexpr int kSettingTimeout = 5000;  // 5 GHz lists, country, application, mode status
+constexpr int kWModeTimeout = 10000;
+constexpr int kMultiTimeout = 1000;    // multi-SSID state and table
+constexpr int kScalarTimeout = 10000;  // VLAN state, management limit, AP array
+constexpr int kAuthTimeout = 5000;
+
+constexpr int kSsidMaxLength = 32;
+
+// Item indices of the Disable/Enable lists and of the channel width.
+constexpr int kDisable = 0;
+constexpr int kEnable = 1;
+constexpr int kWidth20 = 0;
+constexpr int kWidthAuto = 1;
+
+// Channel lists the device may leave empty.
+const char* const k24Channels = "1 2 3 4 5 6 7 8 9 10 11 12 13";
+const char* const kIndoorChannels = "36 40 44 48 52 56 60 64 100 104 108 112 116 120 124 128 132 136 140";
+const char* const kIndoorWdsChannels = "36 40 44 48";
+const char* const kOutdoorChannels = "100 104 108 112 116 120 124 128 132 136 140";
+// Channels on which only 20 MHz is used.
+const char* const kNarrowChannels[] = {"12", "13", "14", "140", "165"};
+
+const char* const kApplications24[] = {"Concurrent 11b/g/n on 2.4GHz for indoor/outdoor", nullptr};
+const char* const kApplications5[] = {"Concurrent 11a/n on W52/W53/W56 for indoor",
+                                      "Concurrent 11a/n on W56 for outdoor", nullptr};
+constexpr int kOutdoorApplication = 1;
+// Modes of the outdoor application on 5 GHz in Japan.
+const char* const kOutdoorModes[] = {"Access Point", "Wireless Client", nullptr};
+
+const char* const kCiphers[] = {"Auto", "AES", "TKIP", nullptr};
+
+// Authentication and WPA Mode items by mode and multi-SSID state.
+const char* const kOpen = "Open System";
+const char* const kShare = "Share Key";
+const char* const kPersonal = "WPA-Personal";
+const char* const kEnterprise = "WPA-Enterprise";
+const char* const k8021x = "802.1x";
+const char* const kWpaAuto = "AUTO(WPA or WPA2)";
+const char* const kWpa2 = "WPA2 Only";
+const char* const kWpa = "WPA Only";
+
+const char* const kApAuth[] = {kOpen, kShare, kPersonal, kEnterprise, k8021x, nullptr};
+const char* const kApMultiAuth[] = {kOpen, kPersonal, kEnterprise, k8021x, nullptr};
+const char* const kWdsAuth[] = {kOpen, kShare, kPersonal, nullptr};  // also WDS with AP without multi-SSID
+const char* const kOpenPersonal[] = {kOpen, kPersonal, nullptr};
+const char* const kAllWpa[] = {kWpaAuto, kWpa2, kWpa, nullptr};
+const char* const kWdsApWpa[] = {kWpaAuto, kWpa2, nullptr};
+const char* const kWdsWpa[] = {kWpa2, nullptr};
+
+// (Authentication, WPA Mode) <-> dot11Authentication; no WPA Mode where it
+// plays no part.
+struct AuthPair {
+    const char* authentication;
+    const char* wpaMode;
+    const char* value;
+};
+const AuthPair kAuthPairs[] = {
+    {kOpen, nullptr, "opensystem"},          {kShare, nullptr, "sharedkey"},
+    {kPersonal, kWpa, "wpa-psk"},            {kPersonal, kWpa2, "wpa2-psk"},
+    {kPersonal, kWpaAuto, "wpa2-auto-psk"},  {kEnterprise, kWpa, "wpa-eap"},
+    {kEnterprise, kWpa2, "wpa2-eap"},        {kEnterprise, kWpaAuto, "wpa2-auto-eap"},
+    {k8021x, nullptr, "dot1x(10)"},
+};
+
+QComboBox* newCombo(QWidget* parent, const char* name, int width = 0)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    if (width > 0)
+        box->setMinimumWidth(width);
+    return box;
+}
+
+QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title, QGridLayout*& grid)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(QLatin1String(name));
+    grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(12);
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
+// An invisible holder of a bound value.
+template <class Control>
+Control* hidden(Control* control)
+{
+    control->hide();
+    return control;
+}
+
+void fillItems(QComboBox* box, const VtOptionList& options)
+{
+    box->clear();
+    for (int i = 0; i < options.Count(); ++i)
+        box->addItem(QString::fromStdString(options.Label(i)));
+}
+
+// Items from a list ending in nullptr.
+void fillItems(QComboBox* box, const char* const* items)
+{
+    box->clear();
+    for (; *items; ++items)
+        box->addItem(QLatin1String(*items));
+}
+
+// Selects the item showing `text`; no selection when there is none.
+void selectText(QComboBox* box, const QString& text)
+{
+    box->setCurrentIndex(box->findText(text));
+}
+
+VtSNMPRequest2Edits* newRequest(QWidget* form, const VtSNMPVariable* vars, uint8_t itemType, int timeout,
+                                int keyCount = 0)
+{
+    auto* request = new VtSNMPRequest2Edits(form);
+    request->Request.VarList = VtSNMPVarList(vars, itemType, keyCount);
+    request->Request.Timeout = timeout;
+    request->Asynchronous = false;
+    return request;
+}
+
+// Partial writes: every variable left out, then the ones a write carries put
+// back with their catalogue access.
+void excludeAll(VtSNMPRequest2Edits* request)
+{
+    VtSNMPVarList& list = request->Request.VarList;
+    for (int i = 0; i < list.Count(); ++i)
+        list.Item(i).Access = VT_ACCESS_INVALID;
+}
+
+void include(VtSNMPRequest2Edits* request, const VtSNMPVariable* vars, std::initializer_list<int> items)
+{
+    for (int i : items)
+        request->Request.VarList.Item(i).Access = vars[i].Access;
+}
+
+void includeAll(VtSNMPRequest2Edits* request, const VtSNMPVariable* vars)
+{
+    VtSNMPVarList& list = request->Request.VarList;
+    for (int i = 0; i < list.Count(); ++i)
+        list.Item(i).Access = vars[i].Access;
+}
+
+// Blocking write; an exception (a value the variable cannot take) counts as
+// a failed write and its text goes to the status panel.
+bool write(VtSNMPRequest2Edits* request, VtStatusBar* bar)
+{
+    try {
+        return request->Save(true, true);
+    } catch (const std::exception& e) {
+        bar->setPanelText(0, QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+}  // namespace
+
+bool TFM_Wirless::MultiSsidOn = false;
+
+TFM_Wirless* FM_Wirless = nullptr;
+
+void openWirelessScreen()
+{
+    launchScreen(FM_Wirless);
+}
+
+TFM_Wirless::TFM_Wirless(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FM_Wirless"));
+    BuildForm();
+    FormCreate();
+}
+
+TFM_Wirless::~TFM_Wirless() = default;
+
+void TFM_Wirless::BuildForm()
+{
+    constexpr int kBoxWidth = 260;
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);  // one tab: nothing to switch to
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(page, QStringLiteral("IEEE 802.11"));
+    auto* stack = new QVBoxLayout(page);
+
+    QGridLayout* grid = nullptr;
+    GroupBox1 = newGroup(page, "GroupBox1", QStringLiteral("Wireless Network Settings"), grid);
+    CB_Band = newCombo(GroupBox1, "CB_Band", kBoxWidth);
+    CB_Band->setEnabled(false);
+    CB_Applicaiton = newCombo(GroupBox1, "CB_Applicaiton", kBoxWidth);
+    CB_APMode = newCombo(GroupBox1, "CB_APMode", kBoxWidth);
+    Ed_SSID = ScreenForm::newEdit(GroupBox1, "Ed_SSID", kBoxWidth);
+    CB_SsidBroadcast = newCombo(GroupBox1, "CB_SsidBroadcast", kBoxWidth);
+    CB_AuSc = newCombo(GroupBox1, "CB_AuSc", kBoxWidth);
+    CB_Chanal = newCombo(GroupBox1, "CB_Chanal", kBoxWidth);
+    CB_ChannelWidth = newCombo(GroupBox1, "CB_ChannelWidth", kBoxWidth);
+    CB_SecurityMode = newCombo(GroupBox1, "CB_SecurityMode", kBoxWidth);
+    ScreenForm::addRow(grid, 0, QStringLiteral("Wireless Band"), CB_Band);
+    La_Applicaiton = ScreenForm::addRow(grid, 1, QStringLiteral("Application"), CB_Applicaiton);
+    ScreenForm::addRow(grid, 2, QStringLiteral("Mode"), CB_APMode);
+    ScreenForm::addRow(grid, 3, QStringLiteral("SSID"), Ed_SSID);
+    ScreenForm::addRow(grid, 4, QStringLiteral("SSID Visibility"), CB_SsidBroadcast);
+    ScreenForm::addRow(grid, 5, QStringLiteral("Auto Channel Scan"), CB_AuSc);
+    ScreenForm::addRow(grid, 6, QStringLiteral("Wireless Channel"), CB_Chanal);
+    ScreenForm::addRow(grid, 7, QStringLiteral("Channel Width"), CB_ChannelWidth);
+    ScreenForm::addRow(grid, 8, QStringLiteral("Authentication"), CB_SecurityMode);
+    stack->addWidget(GroupBox1);
+
+    GroupBox5 = newGroup(page, "GroupBox5", QStringLiteral("Key settings"), grid);
+    CB_dot11Encryption = newCombo(GroupBox5, "CB_dot11Encryption", kBoxWidth);
+    CB_DefaultKey = newCombo(GroupBox5, "CB_DefaultKey", kBoxWidth);
+    ScreenForm::addRow(grid, 0, QStringLiteral("Encryption"), CB_dot11Encryption);
+    ScreenForm::addRow(grid, 1, QStringLiteral("Key Index"), CB_DefaultKey);
+    stack->addWidget(GroupBox5);
+
+    GroupBox6 = newGroup(page, "GroupBox6", QStringLiteral("Passphrase Settings"), grid);
+    CB_WPAMode = newCombo(GroupBox6, "CB_WPAMode", kBoxWidth);
+    CB_CipherType = newCombo(GroupBox6, "CB_CipherType", kBoxWidth);
+    fillItems(CB_CipherType, kCiphers);
+    La_WPAMode = ScreenForm::addRow(grid, 0, QStringLiteral("WPA Mode"), CB_WPAMode);
+    La_CipherType = ScreenForm::addRow(grid, 1, QStringLiteral("Cipher Type"), CB_CipherType);
+    stack->addWidget(GroupBox6);
+
+    GroupBox3 = newGroup(page, "GroupBox3", QStringLiteral("WDS with AP"), grid);
+    stack->addWidget(GroupBox3);
+    GroupBox4 = newGroup(page, "GroupBox4", QStringLiteral("Site Survey"), grid);
+    stack->addWidget(GroupBox4);
+    GroupBox7 = newGroup(page, "GroupBox7", QStringLiteral("Wireless Mac Clone"), grid);
+    stack->addWidget(GroupBox7);
+    stack->addStretch(1);
+
+    Ed_Channel = hidden(ScreenForm::newEdit(this, "Ed_Channel", 0));
+    Ed_ChanListA = hidden(ScreenForm::newEdit(this, "Ed_ChanListA", 0));
+    Ed_ChanListG = hidden(ScreenForm::newEdit(this, "Ed_ChanListG", 0));
+    Ed_ChanListW = hidden(ScreenForm::newEdit(this, "Ed_ChanListW", 0));
+    ED_IndoorChannelList = hidden(ScreenForm::newEdit(this, "ED_IndoorChannelList", 0));
+    ED_IndoorWdsChannelList = hidden(ScreenForm::newEdit(this, "ED_IndoorWdsChannelList", 0));
+    ED_OutdoorChannelList = hidden(ScreenForm::newEdit(this, "ED_OutdoorChannelList", 0));
+    Ed_BaseChannel = hidden(ScreenForm::newEdit(this, "Ed_BaseChannel", 0));
+    ED_Country = hidden(ScreenForm::newEdit(this, "ED_Country", 0));
+    Ed_APModeChange = hidden(ScreenForm::newEdit(this, "Ed_APModeChange", 0));
+    CB_App = hidden(newCombo(this, "CB_App"));
+    CB_WMode1 = hidden(newCombo(this, "CB_WMode1"));
+    CB_WMode2 = hidden(newCombo(this, "CB_WMode2"));
+    // Both lists have their items whichever band binds one of them.
+    fillItems(CB_WMode1, WirOptWMode24);
+    fillItems(CB_WMode2, WirOptWMode5);
+    CB_MultEnable = hidden(newCombo(this, "CB_MultEnable"));
+    CB_VlanStatus = hidden(newCombo(this, "CB_VlanStatus"));
+    CB_LimitVidStatus = hidden(newCombo(this, "CB_LimitVidStatus"));
+    CB_APArryStatus = hidden(newCombo(this, "CB_APArryStatus"));
+    CB_dot11Authentication = hidden(newCombo(this, "CB_dot11Authentication"));
+    LV_Multi2 = hidden(new VtListView(this));
+    LV_Multi2->setObjectName(QStringLiteral("LV_Multi2"));
+
+    Bt_Apply = ScreenForm::newButton(this, "Bt_Apply", QStringLiteral("Save"));
+    Bt_Refresh = ScreenForm::newButton(this, "Bt_Refresh", QStringLiteral("Refresh"));
+    Bt_Close = ScreenForm::newButton(this, "Bt_Close", QStringLiteral("Close"));
+    StatusBar = ScreenForm::newStatusBar(this);
+    StatusBar->addPanel(200);
+
+    auto* body = new QGridLayout;
+    body->addWidget(PageControl1, 0, 0);
+    ScreenForm::layOut(this, body, {Bt_Apply, Bt_Refresh, Bt_Close}, StatusBar);
+
+    ScreenForm::setTabOrder({CB_Applicaiton, CB_APMode, Ed_SSID, CB_SsidBroadcast, CB_AuSc, CB_Chanal,
+                             CB_ChannelWidth, CB_SecurityMode, CB_dot11Encryption, CB_DefaultKey, CB_WPAMode,
+                             CB_CipherType, Bt_Apply, Bt_Refresh, Bt_Close});
+    ScreenForm::fixDialogFrame(this, QStringLiteral("Home \\ Wireless"));
+
+    // activated: the user's choices only, not the items the loads select.
+    connect(CB_APMode, &QComboBox::activated, this, &TFM_Wirless::CB_APModeChange);
+    connect(CB_Applicaiton, &QComboBox::activated, this, &TFM_Wirless::CB_ApplicaitonChange);
+    connect(CB_AuSc, &QComboBox::activated, this, &TFM_Wirless::CB_AuScChange);
+    connect(CB_Chanal, &QComboBox::activated, this, &TFM_Wirless::CB_ChanalChange);
+    connect(CB_SecurityMode, &QComboBox::activated, this, &TFM_Wirless::CB_SecurityModeChange);
+    connect(CB_dot11Encryption, &QComboBox::activated, this, &TFM_Wirless::CB_dot11EncryptionChange);
+    connect(CB_CipherType, &QComboBox::activated, this, &TFM_Wirless::CB_CipherTypeChange);
+    connect(Bt_Apply, &QPushButton::clicked, this, &TFM_Wirless::Bt_ApplyClick);
+    connect(Bt_Refresh, &QPushButton::clicked, this, &TFM_Wirless::Bt_RefreshClick);
+    connect(Bt_Close, &QPushButton::clicked, this, &TFM_Wirless::Bt_CloseClick);
+}
+
+void TFM_Wirless::FormCreate()
+{
+    ModeStatusRequest = newRequest(this, WirModeStatusVars, MVT_SV, kSettingTimeout);
+    LimitRequest = newRequest(this, WirLimitVars, SVT_SV, kScalarTimeout);
+    VlanRequest = newRequest(this, WirVlanVars, SVT_SV, kScalarTimeout);
+    IndoorWdsListRequest = newRequest(this, WirIndoorWdsListVars, MVT_SV, kSettingTimeout);
+    IndoorListRequest = newRequest(this, WirIndoorListVars, MVT_SV, kSettingTimeout);
+    OutdoorListRequest = newRequest(this, WirOutdoorListVars, MVT_SV, kSettingTimeout);
+    CountryRequest = newRequest(this, WirCountryVars, MVT_SV, kSettingTimeout);
+    ApplicationRequest = newRequest(this, WirApplicationVars, MVT_SV, kSettingTimeout);
+    RadioRequest = newRequest(this, WirRadioVars, MVT_SV, kRadioTimeout);
+    BaseChannelRequest = newRequest(this, WirBaseChannelVars, MVT_SV, kBaseChannelTimeout);
+    GListRequest = newRequest(this, WirGListVars, MVT_SV, kGListTimeout);
+    WModeRequest = nullptr;  // built by the first load, for the band it finds
+    MultiStateRequest = newRequest(this, WirMultiStateVars, MVT_SV, kMultiTimeout);
+    AuthRequest = newRequest(this, WirAuthVars, MVT_SV, kAuthTimeout);
+    MultiTableRequest = newRequest(this, WirMultiTableVars, MVT_UMV, kMultiTimeout, 2);
+    APArrayRequest = newRequest(this, WirAPArrayVars, SVT_SV, kScalarTimeout);
+
+    try {
+        ModeStatusRequest->BindFormatted(0, QStringLiteral("%s"), Ed_APModeChange);
+        LimitRequest->BindComboBox(0, CB_LimitVidStatus);
+        VlanRequest->BindComboBox(0, CB_VlanStatus);
+        IndoorWdsListRequest->BindFormatted(0, QStringLiteral("%s"), ED_IndoorWdsChannelList);
+        IndoorListRequest->BindFormatted(0, QStringLiteral("%s"), ED_IndoorChannelList);
+        OutdoorListRequest->BindFormatted(0, QStringLiteral("%s"), ED_OutdoorChannelList);
+        CountryRequest->BindFormatted(0, QStringLiteral("%s"), ED_Country);
+        ApplicationRequest->BindComboBox(0, CB_App);
+
+        RadioRequest->BindFormatted(kRadioSsid, QStringLiteral("%s"), Ed_SSID);
+        RadioRequest->BindComboBox(kRadioBroadcast, CB_SsidBroadcast);
+        RadioRequest->BindFormatted(kRadioChannel, QStringLiteral("%s"), Ed_Channel);
+        RadioRequest->BindFormatted(kRadioAList, QStringLiteral("%s"), Ed_ChanListA);
+        RadioRequest->BindComboBox(kRadioAutoScan, CB_AuSc);
+        RadioRequest->BindComboBox(kRadioApMode, CB_APMode);
+        RadioRequest->BindComboBox(kRadioBand, CB_Band);
+        RadioRequest->BindComboBox(kRadioWidth, CB_ChannelWidth);
+        BaseChannelRequest->BindFormatted(0, QStringLiteral("%s"), Ed_BaseChannel);
+        GListRequest->BindFormatted(0, QStringLiteral("%s"), Ed_ChanListG);
+        GListRequest->BindFormatted(1, QStringLiteral("%s"), Ed_ChanListW);
+        MultiStateRequest->BindComboBox(0, CB_MultEnable);
+
+        AuthRequest->BindComboBox(kAuthAuthentication, CB_dot11Authentication);
+        AuthRequest->BindComboBox(kAuthKeyIndex, CB_DefaultKey);
+        AuthRequest->BindComboBox(kAuthEncryption, CB_dot11Encryption);
+
+        MultiTableRequest->BindListView(LV_Multi2);
+        APArrayRequest->BindComboBox(0, CB_APArryStatus);
+
+        // The status bar's panel takes the result lines of the radio and
+        // channel-list requests and of the authentication request.
+        for (VtSNMPRequest2Edits* r : {RadioRequest, GListRequest, IndoorWdsListRequest, IndoorListRequest,
+                                       OutdoorListRequest, AuthRequest})
+            r->SetLogTarget(StatusBar->panel(0));
+
+        LoadAll(true);
+    } catch (const std::exception& e) {
+        ShowStatus(QString::fromStdString(e.what()));
+    }
+}
+
+// --- loading
+
+void TFM_Wirless::LoadAll(bool opening)
+{
+    try {
+        // The survey's "Scan" stays disabled while Ed_APModeChange reads "changed".
+        ModeStatusRequest->Load();
+
+        for (VtSNMPRequest2Edits* r : {LimitRequest, VlanRequest, IndoorWdsListRequest, IndoorListRequest,
+                                       OutdoorListRequest, CountryRequest, ApplicationRequest})
+            r->Load();
+        RebuildApplicationList();
+
+        LoadRadioGroup();
+        LoadSecurity();
+
+        LayOut();
+        ApplyChannelWidthRule();
+        LoadedBandIndex = CB_Band->currentIndex();
+        ScreenForm::setMaxLength(Ed_SSID, kSsidMaxLength);
+
+        if (opening) {
+            MultiTableRequest->Load();
+            const bool japan = InJapan();
+            La_Applicaiton->setVisible(japan);
+            CB_Applicaiton->setVisible(japan);
+            FitToGroups();
+            APArrayRequest->Load();
+        }
+    } catch (const std::exception& e) {
+        ShowStatus(QString::fromStdString(e.what()));
+    }
+}
+
+void TFM_Wirless::LoadRadioGroup()
+{
+    RadioRequest->Load();
+    BaseChannelRequest->Load();
+    // The item's label, not the combo's text: a two-item mode list cannot
+    // show every mode until it is rebuilt.
+    LoadedModeText = QString::fromStdString(RadioRequest->Request.VarList.Item(kRadioApMode).Value);
+    LoadedVisibilityIndex = CB_SsidBroadcast->currentIndex();
+    GListRequest->Load();
+    FillChannelList();
+    CB_BandChange();
+
+    BuildWModeRequest();
+    WModeRequest->Load();
+    Is11n = (On5GHz() ? CB_WMode2 : CB_WMode1)->currentIndex() != 1;
+
+    // A failed read keeps what the last one found.
+    if (MultiStateRequest->Load())
+        MultiSsidOn = CB_MultEnable->currentText() != QLatin1String("Disable");
+}
+
+void TFM_Wirless::BuildWModeRequest()
+{
+    const int band = On5GHz() ? 1 : 0;
+    if (WModeRequest && WModeBand == band)
+        return;
+    delete WModeRequest;
+    WModeRequest = newRequest(this, band ? WirWMode5Vars : WirWMode24Vars, MVT_SV, kWModeTimeout);
+    WModeRequest->BindComboBox(0, band ? CB_WMode2 : CB_WMode1);
+    WModeBand = band;
+}
+
+void TFM_Wirless::LoadSecurity()
+{
+    AuthRequest->Load();
+    RebuildAuthenticationLists();
+    LastAuthIndex[ModeFamily()] = CB_SecurityMode->currentIndex();
+}
+
+TFM_Wirless::ApMode TFM_Wirless::Mode() const
+{
+    const QString text = CB_APMode->currentText();
+    for (int i = 0; i < WirOptApMode.Count(); ++i)
+        if (text == QLatin1String(WirOptApMode.Label(i).c_str()))
+            return static_cast<ApMode>(ModeAccessPoint + i);
+    return ModeNone;
+}
+
+bool TFM_Wirless::InJapan() const
+{
+    return ED_Country->text() == QLatin1String("JP");
+}
+
+bool TFM_Wirless::On5GHz() const
+{
+    return CB_Band->currentIndex() == 1;
+}
+
+int TFM_Wirless::ModeFamily() const
+{
+    switch (Mode()) {
+    case ModeWdsWithAp: return 1;
+    case ModeWds: return 2;
+    default: return 0;
+    }
+}
+
+void TFM_Wirless::RebuildApplicationList()
+{
+    if (On5GHz())
+        fillItems(CB_Applicaiton, kApplications5);
+    else
+        fillItems(CB_Applicaiton, kApplications24);
+    // CB_App holds the options 0 "disable", 1 "indoor", 2 "outdoor" at their
+    // values: indoor shows the first item, outdoor the second.
+    const int item = CB_App->currentIndex() - 1;
+    CB_Applicaiton->setCurrentIndex(item >= 0 && item < CB_Applicaiton->count() ? item : 0);
+}
+
+void TFM_Wirless::RebuildModeList()
+{
+    const bool outdoorOnly = InJapan() && On5GHz() && CB_Applicaiton->currentIndex() == kOutdoorApplication;
+    if (outdoorOnly)
+        fillItems(CB_APMode, kOutdoorModes);
+    else
+        fillItems(CB_APMode, WirOptApMode);
+    const int item = CB_APMode->findText(LoadedModeText);
+    CB_APMode->setCurrentIndex(item >= 0 ? item : 0);
+    CB_APModeChange();
+}
+
+QString TFM_Wirless::ChannelListText() const
+{
+    auto orDefault = [](const VtEdit* box, const char* fallback) {
+        return box->text().trimmed().isEmpty() ? QString::fromLatin1(fallback) : box->text();
+    };
+    if (!On5GHz())
+        return orDefault(Ed_ChanListA, k24Channels);
+    if (InJapan() && CB_Applicaiton->currentIndex() == kOutdoorApplication)
+        return orDefault(ED_OutdoorChannelList, kOutdoorChannels);
+    if (CB_APMode->currentText().contains(QLatin1String("WDS")))
+        return orDefault(ED_IndoorWdsChannelList, kIndoorWdsChannels);
+    return orDefault(ED_IndoorChannelList, kIndoorChannels);
+}
+
+void TFM_Wirless::FillChannelList()
+{
+    if (CB_AuSc->currentText() == QLatin1String("Enable"))
+        Ed_Channel->setText(Ed_BaseChannel->text());
+    CB_Chanal->clear();
+    for (const QString& token : ChannelListText().split(QLatin1Char(' '))) {
+        const QString channel = token.trimmed();
+        if (!channel.isEmpty())
+            CB_Chanal->addItem(channel);
+    }
+    const int item = CB_Chanal->findText(Ed_Channel->text().trimmed());
+    CB_Chanal->setCurrentIndex(item >= 0 ? item : 0);
+    LoadedChannelIndex = CB_Chanal->currentIndex();
+}
+
+void TFM_Wirless::ApplyAutoChannel()
+{
+    CB_Chanal->setEnabled(CB_AuSc->currentText() != QLatin1String("Enable"));
+}
+
+void TFM_Wirless::ApplyChannelWidthRule()
+{
+    CB_ChannelWidth->setEnabled(true);
+    auto force = [this](int item) {
+        CB_ChannelWidth->setCurrentIndex(item);
+        CB_ChannelWidth->setEnabled(false);
+    };
+    if (Mode() == ModeClient) {
+        force(kWidthAuto);
+        return;
+    }
+    if (!Is11n) {
+        force(kWidth20);
+        return;
+    }
+    const QString channel = CB_Chanal->currentText();
+    const bool narrowChannel = std::any_of(std::begin(kNarrowChannels), std::end(kNarrowChannels),
+                                           [&](const char* c) { return channel == QLatin1String(c); });
+    const bool keysShown = !GroupBox5->isHidden();
+    const bool wep = keysShown && CB_dot11Encryption->currentText() == QLatin1String("Enable");
+    const bool tkip = !keysShown && CB_CipherType->currentText() == QLatin1String("TKIP");
+    if (narrowChannel || wep || tkip || CB_SecurityMode->currentText().contains(QLatin1String("802")))
+        force(kWidth20);
+}
+
+// --- authentication lists
+
+void TFM_Wirless::RebuildAuthenticationLists()
+{
+    const bool multi = CB_MultEnable->currentText() == QLatin1String("Enable");
+    switch (Mode()) {
+    case ModeWdsWithAp:
+        fillItems(CB_SecurityMode, multi ? kOpenPersonal : kWdsAuth);
+        fillItems(CB_WPAMode, kWdsApWpa);
+        break;
+    case ModeWds:
+        fillItems(CB_SecurityMode, kWdsAuth);
+        fillItems(CB_WPAMode, kWdsWpa);
+        break;
+    case ModeClient:
+        fillItems(CB_SecurityMode, kOpenPersonal);
+        fillItems(CB_WPAMode, kAllWpa);
+        break;
+    default:
+        fillItems(CB_SecurityMode, multi ? kApMultiAuth : kApAuth);
+        fillItems(CB_WPAMode, kAllWpa);
+        break;
+    }
+    CB_WPAMode->setEnabled(Mode() != ModeWds);
+    SelectAuthenticationFromDevice();
+}
+
+void TFM_Wirless::SelectAuthenticationFromDevice()
+{
+    const QString value = CB_dot11Authentication->currentText();
+    for (const AuthPair& pair : kAuthPairs) {
+        if (value != QLatin1String(pair.value))
+            continue;
+        const int auth = CB_SecurityMode->findText(QLatin1String(pair.authentication));
+        const int wpa = pair.wpaMode ? CB_WPAMode->findText(QLatin1String(pair.wpaMode)) : 0;
+        if (auth >= 0 && wpa >= 0) {
+            CB_SecurityMode->setCurrentIndex(auth);
+            CB_WPAMode->setCurrentIndex(wpa);
+            return;
+        }
+        break;
+    }
+    // A value this mode's lists cannot show.
+    switch (Mode()) {
+    case ModeClient:
+        if (value == QLatin1String("wpa2-eap")) {
+            CB_SecurityMode->setCurrentIndex(-1);
+            selectText(CB_WPAMode, QLatin1String(kWpa));
+            return;
+        }
+        [[fallthrough]];
+    case ModeWdsWithAp:
+    case ModeWds:
+        selectText(CB_SecurityMode, QLatin1String(kOpen));
+        CB_WPAMode->setCurrentIndex(0);
+        return;
+    default:
+        CB_SecurityMode->setCurrentIndex(-1);
+        CB_WPAMode->setCurrentIndex(-1);
+        return;
+    }
+}
+
+QString TFM_Wirless::AuthenticationValue() const
+{
+    const QString auth = CB_SecurityMode->currentText();
+    const QString wpa = CB_WPAMode->currentText();
+    for (const AuthPair& pair : kAuthPairs)
+        if (auth == QLatin1String(pair.authentication) && (!pair.wpaMode || wpa == QLatin1String(pair.wpaMode)))
+            return QLatin1String(pair.value);
+    return QString();
+}
+
+// --- events
+
+void TFM_Wirless::CB_BandChange()
+{
+    RebuildApplicationList();
+    RebuildModeList();
+}
+
+void TFM_Wirless::CB_ApplicaitonChange()
+{
+    RebuildModeList();
+}
+
+void TFM_Wirless::CB_APModeChange()
+{
+    const ApMode mode = Mode();
+    if (FirstSavePending && mode == ModeWdsWithAp) {
+        bool enterprise = false;
+        for (int row = 0; row < LV_Multi2->rowCount() && !enterprise; ++row) {
+            const QString auth = LV_Multi2->cell(row, kMultiAuthColumn);
+            enterprise = auth.contains(QLatin1String("EAP")) || auth.contains(QLatin1String("802.1X"));
+        }
+        if (enterprise)
+            Dialogs::messageBox(this,
+                                QStringLiteral("WPA-Enterprise and 802.1x in multi-ssid rules would set to Open "
+                                               "System with Encryption disabled if mode is WDS with AP!"),
+                                QStringLiteral("Warning"));
+    }
+    if (mode != ModeAccessPoint && mode != ModeWdsWithAp && CB_MultEnable->currentText() == QLatin1String("Enable"))
+        Dialogs::messageBox(this,
+                            QStringLiteral("Multi-SSID will be disabled when KSR-4710 is configured in 'WDS' or "
+                                           "'Wireless Client'."),
+                            QStringLiteral("Warning"));
+
+    RebuildAuthenticationLists();
+    const int last = LastAuthIndex[ModeFamily()];
+    if ((mode == ModeWdsWithAp || mode == ModeWds) && CB_APMode->currentText() != LoadedModeText && last >= 0 &&
+        last < CB_SecurityMode->count())
+        CB_SecurityMode->setCurrentIndex(last);
+
+    LayOut();
+    if (mode == ModeAccessPoint || mode == ModeWdsWithAp || mode == ModeWds) {
+        CB_SsidBroadcast->setCurrentIndex(LoadedVisibilityIndex);
+        CB_Chanal->setCurrentIndex(LoadedChannelIndex);
+    }
+    FillChannelList();
+    // The refilled channel list may call for another width.
+    ApplyChannelWidthRule();
+}
+
+void TFM_Wirless::CB_AuScChange()
+{
+    ApplyAutoChannel();
+}
+
+void TFM_Wirless::CB_ChanalChange()
+{
+    ApplyChannelWidthRule();
+}
+
+void TFM_Wirless::CB_SecurityModeChange()
+{
+    LastAuthIndex[ModeFamily()] = CB_SecurityMode->currentIndex();
+    if (CB_SecurityMode->currentText().contains(QLatin1String("Share"))) {
+        CB_dot11Encryption->setCurrentIndex(kEnable);
+        CB_dot11Encryption->setEnabled(false);
+    } else {
+        CB_dot11Encryption->setEnabled(true);
+    }
+    if (CB_WPAMode->currentIndex() < 0)
+        CB_WPAMode->setCurrentIndex(0);
+    LayOut();
+}
+
+void TFM_Wirless::CB_dot11EncryptionChange()
+{
+    ApplyChannelWidthRule();
+}
+
+void TFM_Wirless::CB_CipherTypeChange()
+{
+    ApplyChannelWidthRule();
+}
+
+// --- layout
+
+void TFM_Wirless::LayOut()
+{
+    const ApMode mode = Mode();
+    const bool wds = mode == ModeWdsWithAp || mode == ModeWds;
+    const bool client = mode == ModeClient;
+    ShowGroup(GroupBox3, wds);
+    GroupBox3->setTitle(mode == ModeWds ? QStringLiteral("WDS") : QStringLiteral("WDS with AP"));
+    ShowGroup(GroupBox4, wds || client);
+    ShowGroup(GroupBox7, client);
+
+    CB_SsidBroadcast->setEnabled(!client);
+    CB_AuSc->setEnabled(!wds && !client);
+    if (wds)
+        CB_AuSc->setCurrentIndex(kDisable);
+    if (client) {
+        CB_SsidBroadcast->setCurrentIndex(kEnable);
+        CB_AuSc->setCurrentIndex(kEnable);
+    }
+    ApplyAutoChannel();
+    if (client)
+        CB_Chanal->setEnabled(false);
+
+    LayOutSecurity();
+    FitToGroups();
+}
+
+void TFM_Wirless::LayOutSecurity()
+{
+    const QString auth = CB_SecurityMode->currentText();
+    const bool wpa = auth == QLatin1String(kPersonal) || auth == QLatin1String(kEnterprise);
+    ShowGroup(GroupBox5, auth == QLatin1String(kOpen) || auth == QLatin1String(kShare));
+    GroupBox6->setTitle(auth == QLatin1String(kPersonal) ? QStringLiteral("Passphrase Settings")
+                                                         : QStringLiteral("RADIUS Server Settings"));
+    for (QWidget* w : std::initializer_list<QWidget*>{La_WPAMode, CB_WPAMode, La_CipherType, CB_CipherType})
+        w->setVisible(wpa);
+    ShowGroup(GroupBox6, wpa || auth == QLatin1String(k8021x));
+}
+
+// A group is shown only while it has a control to show.
+void TFM_Wirless::ShowGroup(QGroupBox* group, bool shown)
+{
+    const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool filled = std::any_of(controls.begin(), controls.end(), [](QWidget* w) { return !w->isHidden(); });
+    group->setVisible(shown && filled);
+}
+
+void TFM_Wirless::FitToGroups()
+{
+    // Layouts keep the size hints of their widgets until told otherwise.
+    QWidget* page = PageControl1->currentWidget();
+    for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+        group->layout()->invalidate();
+        group->updateGeometry();
+    }
+    for (QWidget* w = page; w != this; w = w->parentWidget()) {
+        if (w->layout())
+            w->layout()->invalidate();
+        w->updateGeometry();
+    }
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(sizeHint());
+}
+
+// --- saving
+
+void TFM_Wirless::Bt_ApplyClick()
+{
+    FirstSavePending = false;
+    if (!CheckSsid())
+        return;
+
+    Bt_Apply->setEnabled(false);
+    excludeAll(RadioRequest);
+    excludeAll(AuthRequest);
+    const QString auth = AuthenticationValue();
+    if (!auth.isEmpty())
+        selectText(CB_dot11Authentication, auth);
+    if (InJapan())
+        WriteApplication();
+    SwitchOffMultiSsid();
+
+    switch (RunSaveBranch()) {
+    case Written:
+        ShowStatus(QStringLiteral("Setting Success!"));
+        Bt_RefreshClick();
+        break;
+    case WriteFailed:
+        ShowStatus(QStringLiteral("Setting error!"));
+        break;
+    case NotWritten:
+        break;
+    }
+    AfterSave();
+    Bt_Apply->setEnabled(true);
+}
+
+bool TFM_Wirless::CheckSsid()
+{
+    const QString ssid = Ed_SSID->text();
+    return ScreenForm::passChecks(
+        this,
+        {
+            {ssid.size() > kSsidMaxLength, "The Max Length of SSID is 32.!", "Warning", Ed_SSID},
+            {ssid.isEmpty(), "Please Input SSID.", "Warning", Ed_SSID},
+            {!SharedChecks::noBlankEdge(ssid), "The first character and last character can't be blank.", "Warning",
+             Ed_SSID},
+            {!SharedChecks::plainText(ssid), "Don't support chinese character !", "Warning", Ed_SSID},
+        },
+        true);
+}
+
+void TFM_Wirless::WriteApplication()
+{
+    // The device value is the item index plus one.
+    int value = CB_Applicaiton->currentIndex() + 1;
+    if (value < 1 || value > CB_Applicaiton->count())
+        value = 0;
+    CB_App->setCurrentIndex(value);
+    write(ApplicationRequest, StatusBar);
+}
+
+void TFM_Wirless::SwitchOffMultiSsid()
+{
+    const ApMode mode = Mode();
+    if (mode == ModeAccessPoint || mode == ModeWdsWithAp || CB_MultEnable->currentText() != QLatin1String("Enable"))
+        return;
+    CB_MultEnable->setCurrentIndex(kDisable);
+    write(MultiStateRequest, StatusBar);
+}
+
+TFM_Wirless::BranchResult TFM_Wirless::RunSaveBranch()
+{
+    const QString auth = CB_SecurityMode->currentText();
+    if (auth == QLatin1String(kOpen) && CB_dot11Encryption->currentText() == QLatin1String("Disable"))
+        return SaveOpenSystem();
+    // The key, passphrase and RADIUS branches write nothing here.
+    return NotWritten;
+}
+
+bool TFM_Wirless::WriteRadio()
+{
+    Ed_Channel->setText(CB_Chanal->currentText());
+    includeAll(RadioRequest, WirRadioVars);
+    VtSNMPVarList& radio = RadioRequest->Request.VarList;
+    if (CB_Band->currentIndex() == LoadedBandIndex)
+        radio.Item(kRadioBand).Access = VT_ACCESS_READONLY;
+    radio.Item(kRadioAList).Access = VT_ACCESS_INVALID;
+    switch (Mode()) {
+    case ModeWdsWithAp:
+    case ModeWds:
+        radio.Item(kRadioAutoScan).Access = VT_ACCESS_INVALID;
+        break;
+    case ModeClient:
+        for (int i : {kRadioBroadcast, kRadioChannel, kRadioAutoScan})
+            radio.Item(i).Access = VT_ACCESS_INVALID;
+        break;
+    default: break;
+    }
+    return write(RadioRequest, StatusBar);
+}
+
+TFM_Wirless::BranchResult TFM_Wirless::SaveOpenSystem()
+{
+    const bool radio = WriteRadio();
+    include(AuthRequest, WirAuthVars, {kAuthAuthentication, kAuthEncryption});
+    const bool auth = write(AuthRequest, StatusBar);
+    return radio && auth ? Written : WriteFailed;
+}
+
+void TFM_Wirless::AfterSave()
+{
+    if (Mode() == ModeClient) {
+        // A client uses the mixed 2.4 GHz mode, and has no ARP spoofing prevention.
+        CB_WMode1->setCurrentIndex(0);
+        write(WModeRequest, StatusBar);
+        mainSeam().setArpSpoofingVisible(false);
+    } else {
+        mainSeam().setArpSpoofingVisible(true);
+    }
+    if (Mode() != ModeAccessPoint) {
+        CB_APArryStatus->setCurrentIndex(kDisable);
+        write(APArrayRequest, StatusBar);
+    }
+}
+
+// --- buttons
+
+void TFM_Wirless::Bt_RefreshClick()
+{
+    Bt_Refresh->setEnabled(false);
+    includeAll(RadioRequest, WirRadioVars);
+    includeAll(AuthRequest, WirAuthVars);
+    LoadAll(false);
+    Bt_Refresh->setEnabled(true);
+}
+
+void TFM_Wirless::Bt_CloseClick()
+{
+    reject();
+}
+
+void TFM_Wirless::ShowStatus(const QString& text)
+{
+    StatusBar->setPanelText(0, text);
+}
