@@ -281,6 +281,8 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title, QGr
     group->setObjectName(QLatin1String(name));
     grid = new QGridLayout(group);
     grid->setHorizontalSpacing(12);
+    // The same caption column in every group, so the boxes line up.
+    grid->setColumnMinimumWidth(0, 130);
     grid->setColumnStretch(1, 1);
     return group;
 }
@@ -1067,7 +1069,8 @@ void TFM_Wirless::AfterSave()
     if (Mode() == ModeClient) {
         // A client uses the mixed 2.4 GHz mode, and has no ARP spoofing prevention.
         CB_WMode1->setCurrentIndex(0);
-        write(WModeRequest, StatusBar);
+        if (WModeRequest)  // absent only when the first load broke off
+            write(WModeRequest, StatusBar);
         mainSeam().setArpSpoofingVisible(false);
     } else {
         mainSeam().setArpSpoofingVisible(true);

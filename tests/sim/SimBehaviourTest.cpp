@@ -467,3 +467,32 @@ TEST(SimBehaviour, ModelTablesKeepTheirFreeSlots) {
     EXPECT_EQ(walk[8], entry + ".4.1.3 a:0.0.0.0");
     unlink(templ);
 }
+
+// Writing the AP mode marks it "changed" until the next restart; WDS and
+// client mode also switch multi-SSID off. The new mode survives an apply.
+TEST(SimBehaviour, ApModeWriteIsPendingUntilRestartAndEndsMultiSsid) {
+    SimulatedDevice sim;
+    sim.control("restart-silence 100");
+    const std::string mode = kRoot + ".2.1.3.3.1.1.1.28.1";
+    const std::string status = kRoot + ".2.1.3.3.1.1.1.38.1";
+    const std::string multi = kRoot + ".3.3.1.1.1.1";
+    SnmpProbe write(sim.address(), sim.port(), "v2c", "mardule", 1000, 0);
+    EXPECT_EQ(sim.value(status), "s:\"\"");
+    struct Case {
+        const char* mode;
+        const char* multiAfter;
+    } cases[] = {{"2", "i:1"}, {"3", "i:0"}, {"4", "i:0"}, {"1", "i:1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        sim.setValue(multi, 'i', "1");
+        ASSERT_EQ(write.set({{mode, 'i', c.mode}}).errstat, 0);
+        EXPECT_EQ(sim.value(mode), std::string("i:") + c.mode);
+        EXPECT_EQ(sim.value(status), "s:\"changed\"");
+        EXPECT_EQ(sim.value(multi), c.multiAfter);
+    }
+    ASSERT_EQ(write.set({{mode, 'i', "3"}}).errstat, 0);
+    ASSERT_EQ(write.set({{kApply, 'i', "1"}, {kDiscard, 'i', "0"}, {kRestart, 'i', "0"}}).errstat, 0);
+    ASSERT_GE(waitForAnswer(sim, 3000), 0);
+    EXPECT_EQ(sim.value(status), "s:\"\"");
+    EXPECT_EQ(sim.value(mode), "i:3");
+}
