@@ -5,6 +5,7 @@
 #include "ScreenFixture.h"
 #include "VtEdit.h"
 #include "VtListView.h"
+#include "VtRequest.h"
 #include "VtSNMPRequest2Edits.h"
 #include "VtStatusBar.h"
 
@@ -744,6 +745,41 @@ TEST_F(WirelessScreen, ModeFamiliesKeepTheirLastAuthentication)
     choose(form->CB_APMode, QStringLiteral("WDS with AP"));
     EXPECT_EQ(form->CB_SecurityMode->currentText(), "Share Key");
     EXPECT_EQ(form->GroupBox3->title(), "WDS with AP");
+}
+
+// A device that does not answer: the form opens without a message, with
+// what failed reads leave (empty boxes, the first mode, the 2.4 GHz default
+// channels, no Authentication); a Save the user completes by hand reports
+// "Setting error!". Requests are capped at 0.1 s per try.
+TEST_F(WirelessScreen, SilentDeviceOpensEmptyAndSaveReportsTheError)
+{
+    struct Uncap {
+        ~Uncap() { VtSetTimeoutCapForTests(0); }
+    } uncap;
+    VtSetTimeoutCapForTests(10);
+    TFM_Wirless::MultiSsidOn = true;
+    sim_->setSilent(true);
+    auto form = open();
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
+    EXPECT_EQ(status(*form), "");
+    EXPECT_EQ(form->Ed_SSID->text(), "");
+    EXPECT_EQ(form->CB_Band->currentIndex(), -1);
+    EXPECT_EQ(form->CB_APMode->currentText(), "Access Point");
+    EXPECT_EQ(items(form->CB_Chanal).size(), 13);
+    EXPECT_EQ(form->CB_SecurityMode->currentIndex(), -1);
+    EXPECT_TRUE(form->GroupBox5->isHidden());
+    EXPECT_TRUE(form->GroupBox6->isHidden());
+    EXPECT_EQ(form->LV_Multi2->rowCount(), 0);
+    EXPECT_TRUE(TFM_Wirless::MultiSsidOn) << "a failed read keeps the last known state";
+
+    typeInto(form->Ed_SSID, QStringLiteral("lab"));
+    choose(form->CB_SecurityMode, QStringLiteral("Open System"));
+    EXPECT_FALSE(form->GroupBox5->isHidden());
+    choose(form->CB_dot11Encryption, QStringLiteral("Disable"));
+    click(form->Bt_Apply);
+    EXPECT_EQ(status(*form), "Setting error!");
+    EXPECT_EQ(form->Ed_SSID->text(), "lab");
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
 }
 
 }  // namespace
