@@ -4,7 +4,8 @@
 // channel with auto scan, channel width, the Japanese application band plan,
 // and the security of the primary network.
 //
-// Every request is blocking and built once, when the form is created; Open
+// Every request is blocking and built once, when the form is created (the
+// 802.11-mode request again when the band it was built for changes); Open
 // and Refresh run the same load sequence (LoadAll). The form shows the group
 // boxes the mode and the Authentication choice call for and sizes itself to
 // stack exactly those (LayOut); a group without controls is never shown.
@@ -172,6 +173,8 @@ private:
     bool CheckSsid();
     void WriteApplication();
     void SwitchOffMultiSsid();
+    // The branch of the shown Authentication (and Encryption); each writes
+    // the radio first. Only Open System without encryption writes so far.
     BranchResult RunSaveBranch();
     bool WriteRadio();
     BranchResult SaveOpenSystem();
