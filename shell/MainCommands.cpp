@@ -8,6 +8,7 @@
 #include "ScreenLauncher.h"
 #include "VtSNMPRequest2Edits.h"
 #include "Wait.h"
+#include "WrappingMenuBar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +17,11 @@
 
 void TMainForm::BuildMenu()
 {
-    menu_ = std::make_unique<MainMenu>(menuBar());
+    // Never menuBar(): it would put a plain (non-wrapping) bar in its place.
+    auto* bar = new WrappingMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenuBar"));
+    setMenuWidget(bar);
+    menu_ = std::make_unique<MainMenu>(bar);
     menu_->setCommand(QString::fromLatin1(MainCmdSaveAndActivate), [this] { SaveAndActivateClick(); });
     menu_->setCommand(QString::fromLatin1(MainCmdDiscardChanges), [this] { DiscardChangesClick(); });
     menu_->setCommand(QString::fromLatin1(MainCmdAbout), [this] { AboutClick(); });
