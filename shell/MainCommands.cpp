@@ -71,25 +71,18 @@ bool TMainForm::WriteCommit(int apply, int discard, int restart)
     return true;
 }
 
-void TMainForm::RunCountdown(int remaining, const QString& first, const QString& second)
-{
-    auto wait = std::make_unique<TFM_Waiting>(this);
-    wait->Remaining = remaining;
-    wait->SendReboot = false;
-    wait->setLines(first, second);
-    wait->exec();
-}
-
 void TMainForm::SaveAndActivateClick()
 {
     if (WriteCommit(1, 0, 0))
-        RunCountdown(20, QStringLiteral("The device is activate..."), QStringLiteral("Please DO NOT POWER OFF the device"));
+        TFM_Waiting::runCountdown(this, 20, QStringLiteral("The device is activate..."),
+                                  QStringLiteral("Please DO NOT POWER OFF the device"));
 }
 
 void TMainForm::DiscardChangesClick()
 {
     if (WriteCommit(0, 1, 0))
-        RunCountdown(50, QStringLiteral("The device is rebooting..."), QStringLiteral("Please DO NOT POWER OFF the device"));
+        TFM_Waiting::runCountdown(this, 50, QStringLiteral("The device is rebooting..."),
+                                  QStringLiteral("Please DO NOT POWER OFF the device"));
 }
 
 void TMainForm::AboutClick()
