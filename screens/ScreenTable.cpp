@@ -2,13 +2,14 @@
 
 #include "Information.h"
 #include "Lan.h"
+#include "ScreenLauncher.h"
 #include "Timedlg.h"
 
 const MenuCommands& screenCommands()
 {
     static const MenuCommands table = {
-        {"TFM_Information", openInformationScreen},
-        {"TFM_LanCfg", openLanScreen},
+        {"TFM_Information", openScreen<TFM_Information, FM_Information>},
+        {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
         {"TFM_Time", openTimeScreen},
     };
     return table;
