@@ -10,7 +10,7 @@ const MenuCommands& screenCommands()
     static const MenuCommands table = {
         {"TFM_Information", openScreen<TFM_Information, FM_Information>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
-        {"TFM_Time", openTimeScreen},
+        {"TFM_Time", openScreen<TFM_Time, FM_Time>},
     };
     return table;
 }
