@@ -14,7 +14,7 @@ namespace {
 // row. (An open menu hands these keys to the bar that opened it.)
 class MenuRow : public QMenuBar {
 public:
-    MenuRow(WrappingMenuBar* owner) : QMenuBar(owner), owner_(owner) { setNativeMenuBar(false); }
+    explicit MenuRow(WrappingMenuBar* owner) : QMenuBar(owner), owner_(owner) { setNativeMenuBar(false); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
