@@ -1,8 +1,10 @@
 # Qt-free SNMP core: catalogue model, value formats, message tables, session
-# and request engine over Net-SNMP, and the main window's catalogue arrays.
+# and request engine over Net-SNMP, and the catalogue arrays that several
+# forms share (the main window's, the TFTP target and transfer command).
 
 file(GLOB KSR_SNMP_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp)
-add_library(ksr_snmp STATIC ${KSR_SNMP_CORE_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/MainArrays.cpp)
+add_library(ksr_snmp STATIC ${KSR_SNMP_CORE_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/MainArrays.cpp
+                              ${CMAKE_CURRENT_SOURCE_DIR}/TftpArrays.cpp)
 target_include_directories(ksr_snmp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(ksr_snmp PUBLIC ksr_platform PRIVATE PkgConfig::NETSNMP)
 

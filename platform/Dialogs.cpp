@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdlib>
@@ -43,11 +44,13 @@ QString qtFilter(const QString& filter)
 
 // The scripted answer to a file dialog (recorder or auto mode); nullopt when
 // the real dialog is to be shown.
-std::optional<QString> scriptedFileAnswer(const QString& kind, const QString& filter)
+std::optional<QString> scriptedFileAnswer(const QString& kind, const QString& filter,
+                                          const QString& defaultExtension = {})
 {
     if (g_recorder) {
-        g_recorder->shown.append({kind, QString(), filter});
-        return g_recorder->fileAnswers.isEmpty() ? QString() : g_recorder->fileAnswers.takeFirst();
+        g_recorder->shown.append({kind, QString(), filter, defaultExtension});
+        const QString answer = g_recorder->fileAnswers.isEmpty() ? QString() : g_recorder->fileAnswers.takeFirst();
+        return Dialogs::withDefaultExtension(answer, defaultExtension);
     }
     if (autoAnswer()) {
         ksr::trace("%s file dialog %s: cancelled", qPrintable(kind), qPrintable(filter));
@@ -100,11 +103,28 @@ QString openFileName(QWidget* parent, const QString& filter, const QString& init
     return QFileDialog::getOpenFileName(parent, QString(), initialDir, qtFilter(filter));
 }
 
-QString saveFileName(QWidget* parent, const QString& filter, const QString& initialDir)
+QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultExtension,
+                     const QString& initialDir)
 {
-    if (const auto answer = scriptedFileAnswer(QStringLiteral("save"), filter))
+    if (const auto answer = scriptedFileAnswer(QStringLiteral("save"), filter, defaultExtension))
         return *answer;
-    return QFileDialog::getSaveFileName(parent, QString(), initialDir, qtFilter(filter));
+    QFileDialog dialog(parent, QString(), initialDir, qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting
+    dialog.setDefaultSuffix(defaultExtension);       // drops a leading "."
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString withDefaultExtension(const QString& name, const QString& defaultExtension)
+{
+    QString extension = defaultExtension;
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    // As QFileDialog decides: a file name with any dot keeps what it has.
+    if (name.isEmpty() || extension.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.')))
+        return name;
+    return name + QLatin1Char('.') + extension;
 }
 
 void beep(int hz, int ms)

@@ -26,7 +26,15 @@ bool confirm(QWidget* parent, const QString& text, const QString& caption);
 
 // File dialogs; filter in the "desc|*.ext|desc|*.ext" form. Empty = cancelled.
 QString openFileName(QWidget* parent, const QString& filter, const QString& initialDir = {});
-QString saveFileName(QWidget* parent, const QString& filter, const QString& initialDir = {});
+// The save dialog asks before overwriting a file. With a default extension
+// (".dcf" or "dcf"), a name typed without any extension gets it appended.
+// An empty result means cancelled.
+QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultExtension = {},
+                     const QString& initialDir = {});
+
+// `name` as a save dialog with that default extension returns it: the
+// extension appended when the file name holds no dot.
+QString withDefaultExtension(const QString& name, const QString& defaultExtension);
 
 // Beep of the given frequency and duration.
 void beep(int hz, int ms);
@@ -40,6 +48,7 @@ public:
         QString kind;     // "message", "messageBox", "confirm", "open", "save"
         QString caption;
         QString text;     // message text, or the filter of a file dialog
+        QString defaultExtension;  // save dialogs: as the caller gave it
     };
 
     DialogRecorder();
@@ -53,6 +62,8 @@ public:
     // Answers for the next confirmations (front first); default OK when empty.
     QList<bool> confirmAnswers;
     // Answers for the next file dialogs (front first); default "" (cancelled).
+    // An answer is what the user chose or typed: a save dialog with a default
+    // extension returns it as the real dialog would (withDefaultExtension).
     QStringList fileAnswers;
 
     // Texts of every box shown so far, in order.

@@ -176,7 +176,9 @@ void TMainForm::LayoutWindow()
     connect(MainStatusBar, &QStatusBar::messageChanged, this,
             [](const QString& text) { ksr::trace("status line: %s", qPrintable(text)); });
 
-    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    // The menu bar wraps onto further rows at this width; the window grows by
+    // them, so the client area below the menu keeps its size.
+    const int menuHeight = menuWidget() ? menuWidget()->heightForWidth(kClientWidth) : 0;
     setFixedSize(kClientWidth, menuHeight + kPictureHeight + kStatusBarHeight);
     CentreOnDesktop();
 }

@@ -139,7 +139,6 @@ private:
     // Writes the commit variables (apply, discard, restart as item indexes)
     // in one blocking set; false with the message shown when it failed.
     bool WriteCommit(int apply, int discard, int restart);
-    void RunCountdown(int remaining, const QString& first, const QString& second);
 
     void FormCreate(const QStringList& arguments);
     void LayoutWindow();

@@ -8,6 +8,7 @@
 #include "ScreenLauncher.h"
 #include "VtSNMPRequest2Edits.h"
 #include "Wait.h"
+#include "WrappingMenuBar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +17,11 @@
 
 void TMainForm::BuildMenu()
 {
-    menu_ = std::make_unique<MainMenu>(menuBar());
+    // Never menuBar(): it would put a plain (non-wrapping) bar in its place.
+    auto* bar = new WrappingMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenuBar"));
+    setMenuWidget(bar);
+    menu_ = std::make_unique<MainMenu>(bar);
     menu_->setCommand(QString::fromLatin1(MainCmdSaveAndActivate), [this] { SaveAndActivateClick(); });
     menu_->setCommand(QString::fromLatin1(MainCmdDiscardChanges), [this] { DiscardChangesClick(); });
     menu_->setCommand(QString::fromLatin1(MainCmdAbout), [this] { AboutClick(); });
@@ -66,25 +71,18 @@ bool TMainForm::WriteCommit(int apply, int discard, int restart)
     return true;
 }
 
-void TMainForm::RunCountdown(int remaining, const QString& first, const QString& second)
-{
-    auto wait = std::make_unique<TFM_Waiting>(this);
-    wait->Remaining = remaining;
-    wait->SendReboot = false;
-    wait->setLines(first, second);
-    wait->exec();
-}
-
 void TMainForm::SaveAndActivateClick()
 {
     if (WriteCommit(1, 0, 0))
-        RunCountdown(20, QStringLiteral("The device is activate..."), QStringLiteral("Please DO NOT POWER OFF the device"));
+        TFM_Waiting::runCountdown(this, 20, QStringLiteral("The device is activate..."),
+                                  QStringLiteral("Please DO NOT POWER OFF the device"));
 }
 
 void TMainForm::DiscardChangesClick()
 {
     if (WriteCommit(0, 1, 0))
-        RunCountdown(50, QStringLiteral("The device is rebooting..."), QStringLiteral("Please DO NOT POWER OFF the device"));
+        TFM_Waiting::runCountdown(this, 50, QStringLiteral("The device is rebooting..."),
+                                  QStringLiteral("Please DO NOT POWER OFF the device"));
 }
 
 void TMainForm::AboutClick()

@@ -1,11 +1,30 @@
 #include "MainMenu.h"
 
+#include "WrappingMenuBar.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QMenuBar>
 
 #include <map>
+
+namespace {
+
+// The caption with "&" before its first letter that `used` does not hold yet
+// (the letter is added to `used`); unchanged when every letter is taken.
+QString withMnemonic(const QString& caption, QString& used)
+{
+    for (int i = 0; i < caption.size(); ++i) {
+        const QChar letter = caption[i].toUpper();
+        if (letter.isLetterOrNumber() && !used.contains(letter)) {
+            used.append(letter);
+            return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+        }
+    }
+    return caption;
+}
+
+}  // namespace
 
 const MainMenuItem MainMenuItems[] = {
     {"Home", nullptr, "Information", "TFM_Information"},
@@ -40,14 +59,15 @@ const MainMenuItem MainMenuItems[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-MainMenu::MainMenu(QMenuBar* bar)
+MainMenu::MainMenu(WrappingMenuBar* bar)
 {
     std::map<QString, QMenu*> menus;  // by "menu" or "menu/submenu"
+    QString mnemonics;                // letters the top-level menus took
     for (const MainMenuItem* item = MainMenuItems; item->menu; ++item) {
         const QString top = QString::fromLatin1(item->menu);
         QMenu*& menu = menus[top];
         if (!menu) {
-            menu = bar->addMenu(top);
+            menu = bar->addMenu(withMnemonic(top, mnemonics));
             menu->setObjectName(QStringLiteral("MN_") + top);
         }
         QMenu* target = menu;

@@ -1,7 +1,10 @@
 #pragma once
 // The main window's menu bar: every item in its place and caption. An item
 // stays disabled until the main window gives it a command, so items whose
-// screens are not part of the build are present but cannot be chosen.
+// screens are not part of the build are present but cannot be chosen. Each
+// top-level menu has its own Alt+letter: the first letter of its caption that
+// no earlier menu uses (Home H, Advanced A, Tools T, Configuration C, Status
+// S, Help e).
 
 #include <QMetaObject>
 #include <QString>
@@ -10,7 +13,7 @@
 #include <vector>
 
 class QAction;
-class QMenuBar;
+class WrappingMenuBar;
 
 struct MainMenuItem {
     const char* menu;     // top-level caption
@@ -38,7 +41,7 @@ inline constexpr char MainCmdAbout[] = "TAboutForm";
 class MainMenu {
 public:
     // Builds the whole menu on the bar, every item disabled.
-    explicit MainMenu(QMenuBar* bar);
+    explicit MainMenu(WrappingMenuBar* bar);
 
     // The item of a command (screen class or command name), or null.
     QAction* action(const QString& command) const;

@@ -18,3 +18,11 @@ void launchScreen(Screen*& reference)
     // later find no screen instead of a dangling one.
     reference = nullptr;
 }
+
+// A screen's menu command, for the screen table: opens the screen through its
+// process-wide reference, e.g. openScreen<TFM_LanCfg, FM_LanCfg>.
+template <class Screen, Screen*& Reference>
+void openScreen()
+{
+    launchScreen(Reference);
+}

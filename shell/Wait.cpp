@@ -86,6 +86,18 @@ void TFM_Waiting::setLines(const QString& first, const QString& second)
     Label3->setText(second);
 }
 
+void TFM_Waiting::runCountdown(QWidget* owner, int remaining, const QString& first, const QString& second)
+{
+    TFM_Waiting wait(owner);
+    wait.Remaining = remaining;
+    wait.SendReboot = false;
+    if (!first.isNull())
+        wait.Label2->setText(first);
+    if (!second.isNull())
+        wait.Label3->setText(second);
+    wait.exec();
+}
+
 bool TFM_Waiting::deviceAnswering() const
 {
     return g_answerLamp && g_answerLamp->isLit();

@@ -52,6 +52,14 @@ public:
     // Replaces the first and second line.
     void setLines(const QString& first, const QString& second);
 
+    // The countdown as every command runs it: a dialog over `owner` counts
+    // `remaining` seconds without sending the reboot command, modally, and is
+    // destroyed when it closes. `first` and `second` replace the two lines; a
+    // null text keeps the line's design text ("Settings saved.", "The device
+    // is restarting."). The caller disables and enables its own window around
+    // the call where it wants to.
+    static void runCountdown(QWidget* owner, int remaining, const QString& first, const QString& second);
+
     // One tick of the countdown (Timer1).
     void Timer1Timer();
 

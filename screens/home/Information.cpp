@@ -1,7 +1,6 @@
 #include "Information.h"
 
 #include "ScreenForm.h"
-#include "ScreenLauncher.h"
 #include "SharedChecks.h"
 #include "VtEdit.h"
 #include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
@@ -41,13 +40,6 @@ void makeDisplayOnly(VtEdit* edit)
 }
 
 }  // namespace
-
-TFM_Information* FM_Information = nullptr;
-
-void openInformationScreen()
-{
-    launchScreen(FM_Information);
-}
 
 TFM_Information::TFM_Information(QWidget* owner) : QDialog(owner)
 {

@@ -51,8 +51,6 @@ private:
     void ShowStatus(const QString& text);
 };
 
-// The open Information screen, or null.
-extern TFM_Information* FM_Information;
-
-// Home > Information: creates the screen, shows it modally and destroys it.
-void openInformationScreen();
+// The open Information screen, or null. Home > Information opens it through
+// openScreen<TFM_Information, FM_Information> (ScreenLauncher.h).
+inline TFM_Information* FM_Information = nullptr;

@@ -2,7 +2,6 @@
 
 #include "MainArrays.h"
 #include "ScreenForm.h"
-#include "ScreenLauncher.h"
 #include "SharedChecks.h"
 #include "VtEdit.h"
 #include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
@@ -56,13 +55,6 @@ int firstNumber(const QString& address)
 }
 
 }  // namespace
-
-TFM_LanCfg* FM_LanCfg = nullptr;
-
-void openLanScreen()
-{
-    launchScreen(FM_LanCfg);
-}
 
 TFM_LanCfg::TFM_LanCfg(QWidget* owner) : QDialog(owner)
 {

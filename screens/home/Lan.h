@@ -64,8 +64,6 @@ private:
     QLabel* La_DefGw;
 };
 
-// The open LAN screen, or null.
-extern TFM_LanCfg* FM_LanCfg;
-
-// Home > LAN: creates the screen, shows it modally and destroys it.
-void openLanScreen();
+// The open LAN screen, or null. Home > LAN opens it through
+// openScreen<TFM_LanCfg, FM_LanCfg> (ScreenLauncher.h).
+inline TFM_LanCfg* FM_LanCfg = nullptr;

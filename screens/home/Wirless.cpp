@@ -364,13 +364,6 @@ bool write(VtSNMPRequest2Edits* request, VtStatusBar* bar)
 
 bool TFM_Wirless::MultiSsidOn = false;
 
-TFM_Wirless* FM_Wirless = nullptr;
-
-void openWirelessScreen()
-{
-    launchScreen(FM_Wirless);
-}
-
 TFM_Wirless::TFM_Wirless(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FM_Wirless"));

@@ -188,8 +188,6 @@ private:
     int WModeBand = -1;  // band WModeRequest was built for
 };
 
-// The open Wireless screen, or null.
-extern TFM_Wirless* FM_Wirless;
-
-// Home > Wireless: creates the screen, shows it modally and destroys it.
-void openWirelessScreen();
+// The open Wireless screen, or null. Home > Wireless opens it through
+// openScreen<TFM_Wirless, FM_Wirless> (ScreenLauncher.h).
+inline TFM_Wirless* FM_Wirless = nullptr;

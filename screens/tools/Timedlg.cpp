@@ -1,7 +1,6 @@
 #include "Timedlg.h"
 
 #include "ScreenForm.h"
-#include "ScreenLauncher.h"
 #include "SharedChecks.h"
 #include "VtEdit.h"
 #include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
@@ -236,13 +235,6 @@ void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
 
 const char* const TFM_Time::DefaultNtpServerName = "time.google.com";
 const char* const TFM_Time::DefaultNtpServerAddress = "216.239.35.4";
-
-TFM_Time* FM_Time = nullptr;
-
-void openTimeScreen()
-{
-    launchScreen(FM_Time);
-}
 
 void TFM_Time::setPcClock(std::function<QDateTime()> clock)
 {

@@ -136,8 +136,6 @@ private:
     void ShowStatus(const QString& text);
 };
 
-// The open Time and Date screen, or null.
-extern TFM_Time* FM_Time;
-
-// Tools > Time and Date: creates the screen, shows it modally and destroys it.
-void openTimeScreen();
+// The open Time and Date screen, or null. Tools > Time and Date opens it
+// through openScreen<TFM_Time, FM_Time> (ScreenLauncher.h).
+inline TFM_Time* FM_Time = nullptr;

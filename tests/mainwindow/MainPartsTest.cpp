@@ -6,12 +6,12 @@
 #include "MainMenu.h"
 #include "ScreenLauncher.h"
 #include "SharedChecks.h"
+#include "WrappingMenuBar.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -84,8 +84,8 @@ TEST(About, TextsAndTheHiddenReleaseLabel)
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
-// Flattens the bar as "Menu/Item" or "Menu/Sub/Item".
-QStringList menuPaths(QMenuBar& bar)
+// Flattens the bar as "Menu/Item" or "Menu/Sub/Item" (mnemonic marks left out).
+QStringList menuPaths(const WrappingMenuBar& bar)
 {
     QStringList paths;
     std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& prefix) {
@@ -96,14 +96,14 @@ QStringList menuPaths(QMenuBar& bar)
                 paths << prefix + a->text();
         }
     };
-    for (QAction* top : bar.actions())
-        walk(top->menu(), top->text() + "/");
+    for (QMenu* top : bar.menus())
+        walk(top, QString(top->title()).remove('&') + "/");
     return paths;
 }
 
 TEST(MainMenu, EveryItemInOrderAndDisabledUntilGivenACommand)
 {
-    QMenuBar bar;
+    WrappingMenuBar bar;
     MainMenu menu(&bar);
     const QStringList expected = {
         "Home/Information", "Home/Wireless", "Home/LAN",
@@ -117,6 +117,11 @@ TEST(MainMenu, EveryItemInOrderAndDisabledUntilGivenACommand)
         "Status/Stats/Ethernet", "Status/Stats/WLAN", "Status/Log/View Log", "Status/Log/Log Settings",
         "Help/About"};
     EXPECT_EQ(menuPaths(bar), expected);
+    // Each top-level menu has a letter of its own for Alt.
+    QStringList titles;
+    for (QMenu* top : bar.menus())
+        titles << top->title();
+    EXPECT_EQ(titles, QStringList({"&Home", "&Advanced", "&Tools", "&Configuration", "&Status", "H&elp"}));
 
     QAction* lan = menu.action("TFM_LanCfg");
     ASSERT_NE(lan, nullptr);

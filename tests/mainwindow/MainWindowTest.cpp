@@ -13,6 +13,7 @@
 #include "VtMessages.h"
 #include "VtSession.h"
 #include "Wait.h"
+#include "WrappingMenuBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,10 +23,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "WaitUntil.h"
@@ -290,6 +294,53 @@ TEST_F(MainWindow, MenuOpensAboutOnTheWindowAndLeavesMissingScreensDisabled)
     });
     form->Menu()->action(MainCmdAbout)->trigger();
     EXPECT_EQ(aboutOwner, form.get());
+}
+
+// At 318 pixels the six menus do not fit on one row: the bar wraps like a
+// desktop menu bar instead of hiding menus behind an overflow arrow, and the
+// window grows by the extra row.
+TEST_F(MainWindow, MenuBarShowsEveryMenuAndAltLetterOpensIt)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* bar = qobject_cast<WrappingMenuBar*>(form->menuWidget());
+    ASSERT_NE(bar, nullptr);
+
+    QStringList titles;
+    for (QMenuBar* row : bar->rows()) {
+        EXPECT_TRUE(row->isVisible());
+        for (QAction* title : row->actions()) {
+            EXPECT_TRUE(row->rect().contains(row->actionGeometry(title))) << title->text().toStdString();
+            titles << QString(title->text()).remove('&');
+        }
+        for (QToolButton* arrow : row->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << "overflow arrow on " << row->objectName().toStdString();
+    }
+    EXPECT_EQ(titles, QStringList({"Home", "Advanced", "Tools", "Configuration", "Status", "Help"}));
+    EXPECT_EQ(bar->rows().size() > 1, bar->sizeHint().width() > 318);
+    // The picture keeps its place and size below however many rows there are.
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 318, bar->heightForWidth(318)));
+    EXPECT_EQ(form->centralWidget()->geometry(), QRect(0, bar->height(), 318, 439));
+    EXPECT_EQ(form->height(), bar->height() + 458);
+
+    auto* status = form->findChild<QMenu*>("MN_Status");
+    ASSERT_NE(status, nullptr);
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return status->isVisible(); }, 2000));
+    QTest::keyClick(status, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !status->isVisible(); }, 2000));
+
+    // Right on the last title of a row opens the first menu of the next row.
+    if (bar->rows().size() > 1) {
+        QMenu* last = bar->rows()[0]->actions().last()->menu();
+        QMenu* next = bar->rows()[1]->actions().first()->menu();
+        bar->rows()[0]->setActiveAction(last->menuAction());
+        ASSERT_TRUE(waitUntil([&] { return last->isVisible(); }, 2000));
+        QTest::keyClick(last, Qt::Key_Right);
+        EXPECT_TRUE(waitUntil([&] { return next->isVisible() && !last->isVisible(); }, 2000));
+        QTest::keyClick(next, Qt::Key_Escape);
+    }
 }
 
 TEST_F(MainWindow, CommitCommandsWriteTheThreeVariablesInOneSetThenCountDown)

@@ -108,6 +108,43 @@ TEST_F(WaitDialog, SilentDeviceHoldsAtOneForSixTicksAndRefusesCloseForThree)
     EXPECT_EQ(alone->La_Time->text(), "");  // never counted below the caller's 1
 }
 
+// What the commands call: the dialog runs modally until its own count ends
+// it, and is gone afterwards.
+TEST_F(WaitDialog, RunCountdownCountsWithoutRebootAndKeepsTheDesignLineForANullText)
+{
+    QWidget owner;
+    owner.show();
+    lamp.setColor(LedLamp::Lit);
+    QString first, second;
+    int remaining = -1, ticks = 0;
+    bool sendReboot = true, modal = false;
+    QTimer driver;  // one tick per turn of the dialog's event loop
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        TFM_Waiting* wait = TFM_Waiting::current();
+        if (!wait || !wait->isVisible())
+            return;
+        if (ticks == 0) {
+            first = wait->Label2->text();
+            second = wait->Label3->text();
+            remaining = wait->Remaining;
+            sendReboot = wait->SendReboot;
+            modal = wait->isModal() && wait->parentWidget() == &owner;
+        }
+        ++ticks;
+        wait->Timer1Timer();
+    });
+    driver.start(1);
+    TFM_Waiting::runCountdown(&owner, 3, QString(), "Loading pem file...");
+    driver.stop();
+    EXPECT_EQ(first, "Settings saved.");
+    EXPECT_EQ(second, "Loading pem file...");
+    EXPECT_EQ(remaining, 3);
+    EXPECT_FALSE(sendReboot);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(TFM_Waiting::current(), nullptr);
+}
+
 TEST_F(WaitDialog, BusyNoteShowsNoCountAndDisablesItsCaller)
 {
     QWidget caller;

@@ -3,6 +3,7 @@
 // that reports the device's answer (success, time-out or refusal).
 #include "Information.h"
 #include "ScreenFixture.h"
+#include "ScreenLauncher.h"
 #include "VtEdit.h"
 #include "VtListView.h"
 #include "VtMessages.h"
@@ -153,7 +154,7 @@ TEST_F(InformationScreen, EachOpeningIsANewFormThatReadsTheDevice)
             shown = FM_Information->Ed_SN->text();
             FM_Information->close();
         });
-        openInformationScreen();
+        openScreen<TFM_Information, FM_Information>();
         EXPECT_EQ(FM_Information, nullptr);
         EXPECT_EQ(shown.toStdString(), "name-" + std::to_string(opening));
     }

@@ -3,6 +3,7 @@
 // writes for every change of mode.
 #include "Lan.h"
 #include "ScreenFixture.h"
+#include "ScreenLauncher.h"
 #include "VtEdit.h"
 #include "VtListView.h"
 #include "VtSNMPRequest2Edits.h"
@@ -257,7 +258,7 @@ TEST_F(LanScreen, EachOpeningIsANewFormThatReadsTheDevice)
             shown = FM_LanCfg->CB_IPFrom->currentIndex();
             click(FM_LanCfg->BT_LanCfgCancel);
         });
-        openLanScreen();
+        openScreen<TFM_LanCfg, FM_LanCfg>();
         EXPECT_EQ(FM_LanCfg, nullptr);
         EXPECT_EQ(shown + 1, std::stoi(mode));
     }

@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "ScreenTftp.h"
 #include "SnmpEventProcessor.h"
 #include "VtMessages.h"
 #include "VtSession.h"
@@ -38,6 +39,8 @@ void ScreenTest::SetUp()
     sim_->setSilent(false);
     dialogs_ = std::make_unique<DialogRecorder>();
     installMainSeam(&seam_);
+    // A screen's TFTP server listens on loopback only in tests.
+    ScreenTftp::setBindAddress("127.0.0.1");
 }
 
 void ScreenTest::TearDown()
