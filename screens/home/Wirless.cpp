@@ -3,7 +3,6 @@
 #include "Dialogs.h"
 #include "MainSeam.h"
 #include "ScreenForm.h"
-#include "ScreenLauncher.h"
 #include "SharedChecks.h"
 #include "VtEdit.h"
 #include "VtListView.h"
