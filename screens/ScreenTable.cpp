@@ -1,5 +1,6 @@
 #include "ScreenTable.h"
 
+#include "Dhcp.h"
 #include "Information.h"
 #include "Lan.h"
 #include "ScreenLauncher.h"
@@ -12,6 +13,7 @@ const MenuCommands& screenCommands()
         {"TFM_Information", openScreen<TFM_Information, FM_Information>},
         {"TFM_Wirless", openScreen<TFM_Wirless, FM_Wirless>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
+        {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
     };
     return table;

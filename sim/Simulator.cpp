@@ -56,6 +56,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"deviceRestart", 0},       {"deviceSettingApply", 0},        {"deviceSettingDiscard", 0},
         {"tftpcommand", 4},         {"tftpUpgradeSettingCommand", 6}, {"systemLogGetLog", 0},
         {"systemLogClearLocalLog", 0},
+        {"refreshCurrentDynamicList", 0}, {"refreshCurrentStaticList", 0},
     };
     return idle;
 }
@@ -183,7 +184,8 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
     if (!o) return false;
     static const char* names[] = {"deviceRestart",   "deviceSettingApply", "deviceSettingDiscard",
                                   "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
-                                  "systemLogClearLocalLog", kClockName, "dot11ApMode"};
+                                  "systemLogClearLocalLog", kClockName, "dot11ApMode",
+                                  "refreshCurrentDynamicList", "refreshCurrentStaticList"};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -193,6 +195,7 @@ bool Simulator::defers(const Oid& oid, const Value& v) const {
     if (o->name == "tftpcommand") return v.num == 2 || v.num == 3 || v.num == 5;
     if (o->name == "tftpUpgradeSettingCommand") return v.num == 1 || v.num == 3 || (v.num >= 7 && v.num <= 9);
     if (o->name == "systemLogGetLog") return v.num == 1;
+    if (o->name == "refreshCurrentDynamicList" || o->name == "refreshCurrentStaticList") return v.num == 1;
     return false;
 }
 
@@ -321,6 +324,12 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
             if (Object* multi = model_.store.find(named("dot11MssidState"))) multi->value = integer(0);
         return kNoError;
     }
+    if (name == "refreshCurrentDynamicList" || name == "refreshCurrentStaticList") {
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        refreshLeases(name, std::move(done));
+        return -1;
+    }
     if (name == "systemLogClearLocalLog") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
@@ -329,6 +338,98 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         return kNoError;
     }
     return kNoError;
+}
+
+// --- DHCP server: the current lease tables.
+
+namespace {
+
+constexpr unsigned kLeaseRebuildMs = 300;  // how long the device takes to list its leases
+const char kCurrentDynamicEntry[] = "1.3.6.1.4.1.28687.10.37.40.3.1.4.2.1";
+const char kCurrentStaticEntry[] = "1.3.6.1.4.1.28687.10.37.40.3.1.4.4.1";
+
+struct DynamicClient {
+    const char* host;
+    unsigned char mac[6];
+    bool expired;  // its lease has run out (lease 0)
+};
+// The clients holding a lease, on consecutive addresses from the pool start.
+const DynamicClient kDynamicClients[] = {
+    {"laptop-01", {0x00, 0x1A, 0x2B, 0x3C, 0x00, 0x01}, false},
+    {"phone-02", {0x00, 0x1A, 0x2B, 0x3C, 0x00, 0x02}, false},
+    {"camera-03", {0x00, 0x1A, 0x2B, 0x3C, 0x00, 0x03}, true},
+};
+
+Value octets(const std::string& bytes, char type) {
+    Value v;
+    v.type = type;
+    v.bytes = bytes;
+    return v;
+}
+
+}  // namespace
+
+void Simulator::refreshLeases(const std::string& command, Done done) {
+    // The answer waits until the table has been rebuilt.
+    after(kLeaseRebuildMs, [this, command, done] {
+        publishLeases(command == "refreshCurrentDynamicList");
+        resetCommand(command);
+        done(kNoError);
+    });
+}
+
+// Only live leases exist as rows: the table is erased and written anew
+// (a model table would keep every slot).
+void Simulator::publishLeases(bool dynamic) {
+    Oid entry;
+    parseOid(dynamic ? kCurrentDynamicEntry : kCurrentStaticEntry, entry);
+    model_.store.erasePrefix(entry);
+    auto put = [&](uint32_t col, uint32_t row, const Value& v) {
+        Oid o = entry;
+        o.push_back(col);
+        o.push_back(row);
+        model_.store.put(o, v, false);
+    };
+    auto switchedOn = [&](const char* name) {
+        const Object* o = model_.store.find(named(name));
+        return o && o->value.num == 1;
+    };
+    if (dynamic) {
+        if (!switchedOn("dhcpServerControl")) return;
+        std::string address = model_.store.find(named("dynamicIpPoolStart"))->value.bytes;
+        const int64_t seconds = model_.store.find(named("dynamicLeaseTime"))->value.num;
+        uint32_t row = 1;
+        for (const DynamicClient& c : kDynamicClients) {
+            Value lease;
+            lease.type = 't';
+            lease.num = c.expired ? 0 : seconds * 100;
+            put(2, row, octets(c.host, 's'));
+            put(3, row, octets(std::string(reinterpret_cast<const char*>(c.mac), 6), 's'));
+            put(4, row, octets(address, 'a'));
+            put(5, row, lease);
+            address[3] = static_cast<char>(static_cast<unsigned char>(address[3]) + 1);
+            ++row;
+        }
+        return;
+    }
+    if (!switchedOn("dhcpServerStaticControl")) return;
+    const ModelTable* t = nullptr;
+    for (const ModelTable& m : model_.tables)
+        if (m.name == "dhcpServerStaticTable") t = &m;
+    if (!t) return;
+    // Every slot in use whose status is "Enable", at its own index.
+    for (const Oid& idx : t->indexes) {
+        auto cell = [&](uint32_t col) -> const Value& {
+            Oid o = t->entry;
+            o.push_back(col);
+            o.insert(o.end(), idx.begin(), idx.end());
+            return model_.store.find(o)->value;
+        };
+        if (cell(4).bytes == std::string(4, '\0') || cell(2).num != 1) continue;
+        put(2, idx.back(), cell(3));
+        put(3, idx.back(), cell(5));
+        put(4, idx.back(), cell(4));
+    }
 }
 
 void Simulator::whenFetchIdle(std::function<void()> fn) {

@@ -120,6 +120,9 @@ private:
                      std::function<void(bool, std::string)> then);
     void whenFetchIdle(std::function<void()> fn);
     void install(long kind, Done done);
+    // DHCP server: rebuild a current lease table, then answer.
+    void refreshLeases(const std::string& command, Done done);
+    void publishLeases(bool dynamic);
     void resetCommand(const std::string& name);
     std::string configDump() const;
     void applyConfig(const std::string& text);
