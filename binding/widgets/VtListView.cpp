@@ -157,8 +157,12 @@ void VtListView::setReportStyle()
 
 void VtListView::setGridLines(bool on)
 {
+    // An item rule takes the item's painting over from the style: the
+    // selected row's colours must be named too, or its text is not seen.
     setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                                      "border-bottom: 1px solid #d0d0d0; }")
+                                      "border-bottom: 1px solid #d0d0d0; }"
+                                      "QTreeView::item:selected { background: palette(highlight); "
+                                      "color: palette(highlighted-text); }")
                      : QString());
 }
 
