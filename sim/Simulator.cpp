@@ -56,7 +56,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"deviceRestart", 0},       {"deviceSettingApply", 0},        {"deviceSettingDiscard", 0},
         {"tftpcommand", 4},         {"tftpUpgradeSettingCommand", 6}, {"systemLogGetLog", 0},
         {"systemLogClearLocalLog", 0},
-        {"refreshCurrentDynamicList", 0}, {"refreshCurrentStaticList", 0},
+        {"refreshCurrentDynamicList", 0}, {"refreshCurrentStaticList", 0}, {"dhcpServerStaticDelete", 0},
     };
     return idle;
 }
@@ -185,7 +185,7 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
     static const char* names[] = {"deviceRestart",   "deviceSettingApply", "deviceSettingDiscard",
                                   "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
                                   "systemLogClearLocalLog", kClockName, "dot11ApMode",
-                                  "refreshCurrentDynamicList", "refreshCurrentStaticList"};
+                                  "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete"};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -330,6 +330,10 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         refreshLeases(name, std::move(done));
         return -1;
     }
+    if (name == "dhcpServerStaticDelete") {
+        resetCommand(name);
+        return freeStaticLease(x);
+    }
     if (name == "systemLogClearLocalLog") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
@@ -378,6 +382,30 @@ void Simulator::refreshLeases(const std::string& command, Done done) {
     });
 }
 
+const ModelTable* Simulator::staticLeaseTable() const {
+    for (const ModelTable& t : model_.tables)
+        if (t.name == "dhcpServerStaticTable") return &t;
+    return nullptr;
+}
+
+// Every cell of the row back to its free value; an index that names no
+// slot is refused.
+int Simulator::freeStaticLease(long index) {
+    const ModelTable* t = staticLeaseTable();
+    if (!t) return kGenErr;
+    for (const Oid& idx : t->indexes) {
+        if (idx.back() != static_cast<uint32_t>(index)) continue;
+        for (const auto& [col, free] : t->freeValues) {
+            Oid o = t->entry;
+            o.push_back(col);
+            o.insert(o.end(), idx.begin(), idx.end());
+            if (Object* cell = model_.store.find(o)) cell->value = free;
+        }
+        return kNoError;
+    }
+    return kWrongValue;
+}
+
 // Only live leases exist as rows: the table is erased and written anew
 // (a model table would keep every slot).
 void Simulator::publishLeases(bool dynamic) {
@@ -413,9 +441,7 @@ void Simulator::publishLeases(bool dynamic) {
         return;
     }
     if (!switchedOn("dhcpServerStaticControl")) return;
-    const ModelTable* t = nullptr;
-    for (const ModelTable& m : model_.tables)
-        if (m.name == "dhcpServerStaticTable") t = &m;
+    const ModelTable* t = staticLeaseTable();
     if (!t) return;
     // Every slot in use whose status is "Enable", at its own index.
     for (const Oid& idx : t->indexes) {

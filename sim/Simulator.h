@@ -123,6 +123,8 @@ private:
     // DHCP server: rebuild a current lease table, then answer.
     void refreshLeases(const std::string& command, Done done);
     void publishLeases(bool dynamic);
+    const ModelTable* staticLeaseTable() const;
+    int freeStaticLease(long index);
     void resetCommand(const std::string& name);
     std::string configDump() const;
     void applyConfig(const std::string& text);

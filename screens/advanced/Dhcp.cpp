@@ -1,5 +1,6 @@
 #include "Dhcp.h"
 
+#include "Dialogs.h"
 #include "MainArrays.h"
 #include "Newrequest.h"
 #include "ScreenForm.h"
@@ -142,6 +143,8 @@ constexpr int kLeaseMaximum = 31536000;
 constexpr int kLastNumberLimit = 256;  // a computed last number this high leaves the range box as it is
 
 const QString kNoAddress = QStringLiteral("0.0.0.0");
+// IP and MAC columns of User_ListView.
+constexpr int kEntryIp = 1;
 // Items of the refresh boxes.
 constexpr int kRefresh = 1;
 
@@ -156,6 +159,14 @@ int lastNumber(const QString& address)
 int firstNumber(const QString& address)
 {
     return address.section(QLatin1Char('.'), 0, 0).toInt();
+}
+
+// The address's first number lies below the mask's, and the two make a
+// usable host address (network part neither zero nor the mask, host part
+// neither all zeros nor all ones).
+bool fitsMask(const QString& address, const QString& mask)
+{
+    return firstNumber(address) < firstNumber(mask) && SharedChecks::addressAndMask(address, mask);
 }
 
 // Letters, digits and "@", ".", "_", "-": what host and domain names may hold.
@@ -310,6 +321,12 @@ TFM_DHCP::TFM_DHCP(QWidget* owner) : QDialog(owner)
     connect(Bt_Apply, &QPushButton::clicked, this, &TFM_DHCP::Bt_ApplyClick);
     connect(Bt_Cancel, &QPushButton::clicked, this, &TFM_DHCP::Bt_CancelClick);
     connect(Bt_RefreshStaticPool, &QPushButton::clicked, this, &TFM_DHCP::Bt_RefreshStaticPoolClick);
+    connect(Btn_Add, &QPushButton::clicked, this, &TFM_DHCP::Btn_AddClick);
+    connect(Btn_Del, &QPushButton::clicked, this, &TFM_DHCP::Btn_DelClick);
+    connect(Bt_Edit, &QPushButton::clicked, this, &TFM_DHCP::Bt_EditClick);
+    User_ListView->OnSelectItem = [this](int row, bool selected) { User_ListViewSelectItem(row, selected); };
+    for (VtListView* list : {User_ListView, LV_StaticPoolSet})
+        connect(list, &QTreeWidget::itemClicked, this, &TFM_DHCP::User_ListViewClick);
 
     FormCreate();
     // Connected last: opening shows page 1 without the work of a page change.
@@ -318,6 +335,7 @@ TFM_DHCP::TFM_DHCP(QWidget* owner) : QDialog(owner)
 
 TFM_DHCP::~TFM_DHCP()
 {
+    User_ListView->OnSelectItem = nullptr;
     // The requests outlive this part of the form (they are child objects) and
     // may still be waiting for answers: nothing may call back into the form.
     for (VtSNMPRequest2Edits* r : {StaticTableRequest, DynamicRefreshRequest, StaticRefreshRequest,
@@ -386,7 +404,7 @@ void TFM_DHCP::BuildPage2()
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addSpacing(10);
-    columns->addWidget(User_ListView, 1);
+    columns->addWidget(User_ListView, 1, Qt::AlignTop);
 
     QVBoxLayout* body = pageLayout(TabSheet2, StatusBar2);
     body->addWidget(switchGroup(CB_Fuction2));
@@ -495,7 +513,7 @@ void TFM_DHCP::FormCreate()
     Rebuild(StaticDeleteRequest, DhcpStaticDeleteVars, SVT_SV, kOpenTimeout, StatusBar2);
 
     StaticTableRequest = NewRequest(DhcpStaticTableVars, MVT_FMV, 1, true, kOpenTimeout);
-    SetCompletions(StaticTableRequest, &TFM_DHCP::StaticWalkDone, nullptr);
+    SetCompletions(StaticTableRequest, &TFM_DHCP::StaticWalkDone, &TFM_DHCP::StaticWriteDone);
     DynamicRefreshRequest = NewRequest(DhcpDynamicRefreshVars, SVT_SV, 0, true, kOpenTimeout);
     SetCompletions(DynamicRefreshRequest, nullptr, &TFM_DHCP::DynamicRefreshDone);
     StaticRefreshRequest = NewRequest(DhcpStaticRefreshVars, SVT_SV, 0, true, kOpenTimeout);
@@ -690,12 +708,56 @@ void TFM_DHCP::StaticWalkDone(VtSNMPError& result)
         LV_StaticPoolSet->setSelectedRow(-1);
         return;
     }
+    // The boxes describe the first free slot: a new lease goes there.
+    for (int row = 0; row < LV_StaticPoolSet->rowCount(); ++row) {
+        if (LV_StaticPoolSet->cell(row, ColIp) == kNoAddress) {
+            LV_StaticPoolSet->setSelectedRow(row);
+            break;
+        }
+    }
+    ED_StaticAssignIP->clear();
+    ED_StaticAssignMAC->clear();
     SetStaticListsEnabled(true);
     enableAll({Bt_Apply, Btn_Add}, true);
     Bt_Edit->setEnabled(false);
     ApplyEnablingRule();
+    RebuildUserList();
+    ED_StaticAssignIP->clear();
+    ED_StaticAssignMAC->clear();
+    clearNoAddress({ED_StaticGateway, ED_StaticWins, ED_StaticDNS});
     ShowStatus(StatusBar2, QStringLiteral("Get OK!"));
     Busy = false;
+}
+
+void TFM_DHCP::StaticWriteDone(VtSNMPError& result)
+{
+    const QString text = QString::fromStdString(result.Message);
+    ShowStatus(StatusBar1, text);
+    ShowStatus(StatusBar2, text);
+    if (result.Code != 0) {
+        // The lease can be corrected and saved again.
+        setEnabled(true);
+        SetStaticEditingEnabled(true);
+        ApplyEnablingRule();
+        return;
+    }
+    LV_StaticPoolSet->clearRows();
+    Busy = true;
+    Walk(StaticTableRequest);
+    ShowStatus(StatusBar2, QStringLiteral("Setting Success!"));
+}
+
+void TFM_DHCP::RebuildUserList()
+{
+    // Clearing the list drops its selection without a selection event.
+    const bool hadEntry = User_ListView->selectedRow() >= 0;
+    User_ListView->clearRows();
+    for (int row = 0; row < LV_StaticPoolSet->rowCount(); ++row)
+        if (LV_StaticPoolSet->cell(row, ColIp) != kNoAddress)
+            User_ListView->addRow({LV_StaticPoolSet->cell(row, ColMac), LV_StaticPoolSet->cell(row, ColIp),
+                                   LV_StaticPoolSet->cell(row, ColHostName)});
+    if (hadEntry)
+        User_ListViewSelectItem(-1, false);
 }
 
 void TFM_DHCP::DynamicRefreshDone(VtSNMPError& result)
@@ -801,7 +863,6 @@ bool TFM_DHCP::CheckDynamic()
     const int count = range.toInt();  // text that is no number counts as 0
     bool leaseIsNumber = false;
     const qlonglong seconds = lease.toLongLong(&leaseIsNumber);
-    const bool startFitsMask = firstNumber(start) < firstNumber(mask) && SharedChecks::addressAndMask(start, mask);
     const char* leaseMessage = "Please input a number between 60 and 31536000.";
     // The rows that keep their box keep an empty one, so every failure may
     // clear its box.
@@ -815,7 +876,7 @@ bool TFM_DHCP::CheckDynamic()
             {lastNumber(start) + count >= kLastNumberLimit, "Invaild IP range!", "Warning", Ed_PoolRan},
             {!SharedChecks::subnetMask(mask) || mask.isEmpty() || mask == kNoAddress, "Please input valid SubMask.",
              "Warning", Ed_SubMask},
-            {!startFitsMask, "Please input valid IP Address.", "Warning", Ed_IPAF},
+            {!fitsMask(start, mask), "Please input valid IP Address.", "Warning", Ed_IPAF},
             {!gateway.isEmpty() && !SharedChecks::hostAddress(gateway), "Please input valid Gateway.", "Warning",
              Ed_Gateway},
             {!wins.isEmpty() && !SharedChecks::hostAddress(wins), "Invalid WINS!", "Warning", Ed_Wins},
@@ -863,6 +924,190 @@ void TFM_DHCP::CB_Fuction2Change()
 }
 
 // ---------------------------------------------------------------------------
+// Page 2
+
+void TFM_DHCP::Btn_AddClick()
+{
+    NewEntry = true;
+    try {
+        if (CB_Fuction2->currentIndex() == ItemDisable) {
+            ShowStatus(StatusBar2, StaticSwitchRequest->Save(true, true) ? QStringLiteral("Setting Success!")
+                                                                        : QStringLiteral("Setting Error!"));
+            CB_Fuction1Change();
+            return;
+        }
+        // Without a free slot there is no row for a new lease.
+        if (LV_StaticPoolSet->selectedRow() < 0) {
+            Dialogs::messageBox(this, QStringLiteral("The Static Pool is full!"), QStringLiteral("Warning"));
+            return;
+        }
+        if (!CheckStatic())
+            return;
+        SetStaticEditingEnabled(false);
+        if (!CheckDuplicates())
+            return;
+        VtSNMPVarList& row = StaticTableRequest->Request.VarList;
+        for (int column = ColStatus; column <= ColWins; ++column)
+            row.Item(column).Access = VT_ACCESS_READWRITE;
+        StaticSwitchRequest->Save(true, true);
+        // The device keeps its own static domain name while it uses only the
+        // dynamic one.
+        row.Item(ColDomain).Access =
+            CB_DNStatus->currentIndex() == DomainDynamic ? VT_ACCESS_READONLY : VT_ACCESS_READWRITE;
+        fillNoAddress({ED_StaticGateway, ED_StaticWins, ED_StaticDNS});
+        CB_StaticStatus->setCurrentIndex(ItemEnable);
+        // The row Lb_Index names; the completion walks the table again.
+        setEnabled(false);
+        Write(StaticTableRequest, false);
+    } catch (const std::exception& e) {
+        ShowError({StatusBar2}, e);
+        SetStaticEditingEnabled(true);
+        ApplyEnablingRule();
+    }
+}
+
+bool TFM_DHCP::CheckStatic()
+{
+    const QString host = ED_StaticHostName->text();
+    const QString ip = ED_StaticAssignIP->text();
+    const QString mac = ED_StaticAssignMAC->text();
+    const QString mask = ED_StaticSubMask->text();
+    const QString gateway = ED_StaticGateway->text();
+    const QString wins = ED_StaticWins->text();
+    const QString dns = ED_StaticDNS->text();
+    const QString domain = ED_StaticDoname->text();
+    const char* invalidMac = "Please input valid MAC address.";
+    // Each table keeps or clears its boxes; the MAC-address check shows its
+    // own box first, so it runs between two tables.
+    if (!ScreenForm::passChecks(this,
+                                {
+                                    {host.isEmpty(), "Invalid Host Name!", "Warning", ED_StaticHostName},
+                                    {!inNameAlphabet(host), "Invalid Host Name!", "Warning", ED_StaticHostName},
+                                },
+                                false))
+        return false;
+    if (!ScreenForm::passChecks(
+            this,
+            {
+                {ip.isEmpty(), "Please input valid IP address", "Warning", ED_StaticAssignIP},
+                {!SharedChecks::hostAddress(ip), "Please input valid IP address", "Warning", ED_StaticAssignIP},
+                {mac == QLatin1String("000000000000") || mac.isEmpty() || mac.size() != kMacMaxLength, invalidMac,
+                 "Warning", ED_StaticAssignMAC},
+            },
+            true))
+        return false;
+    if (!SharedChecks::macAddress(this, mac)) {
+        ScreenForm::passChecks(this, {{true, invalidMac, "Warning", ED_StaticAssignMAC}}, true);
+        return false;
+    }
+    if (!ScreenForm::passChecks(
+            this,
+            {
+                {!SharedChecks::subnetMask(mask) || mask.isEmpty() || mask == kNoAddress, "Please input valid SubMask.",
+                 "Warning", ED_StaticSubMask},
+                {!fitsMask(ip, mask), "Please input valid IP Address.", "Warning", ED_StaticAssignIP},
+                {!gateway.isEmpty() && !SharedChecks::hostAddress(gateway), "Please input valid Gateway.", "Warning",
+                 ED_StaticGateway},
+                {!wins.isEmpty() && !SharedChecks::hostAddress(wins), "Please input valid Wins.", "Warning",
+                 ED_StaticWins},
+                {!dns.isEmpty() && !SharedChecks::hostAddress(dns), "Please input valid DNS.", "Warning",
+                 ED_StaticDNS},
+            },
+            true))
+        return false;
+    return ScreenForm::passChecks(
+        this, {{!domain.isEmpty() && !inNameAlphabet(domain), "Invalid Domain Name!", "Warning", ED_StaticDoname}},
+        false);
+}
+
+bool TFM_DHCP::CheckDuplicates()
+{
+    // The row being written is skipped: an edited lease may keep its own
+    // address and MAC.
+    const int own = LV_StaticPoolSet->selectedRow();
+    const QString ip = ED_StaticAssignIP->text().trimmed();
+    const QString mac = ED_StaticAssignMAC->text().toUpper();
+    for (int row = 0; row < LV_StaticPoolSet->rowCount(); ++row) {
+        if (row == own)
+            continue;
+        const bool sameIp = LV_StaticPoolSet->cell(row, ColIp) == ip;
+        if (!sameIp && LV_StaticPoolSet->cell(row, ColMac) != mac)
+            continue;
+        SetStaticEditingEnabled(true);
+        ScreenForm::passChecks(this,
+                               {{sameIp, "Reject: The IP Address has already existed in Static pool.", "Warning",
+                                 ED_StaticAssignIP},
+                                {!sameIp, "Reject: The MAC has already existed in Static pool.", "Warning",
+                                 ED_StaticAssignMAC}},
+                               false);
+        return false;
+    }
+    return true;
+}
+
+void TFM_DHCP::Btn_DelClick()
+{
+    if (StaticTableRequest->Busy || NewEntry)
+        return;
+    if (User_ListView->selectedRow() >= 0 && !Lb_Index->text().isEmpty() &&
+        Dialogs::confirm(this, QStringLiteral("Are you sure that you want to delete this entry?"),
+                         QStringLiteral("Warning"))) {
+        try {
+            // A refused delete leaves the list as it is; its error text is
+            // already in the bar.
+            if (StaticDeleteRequest->Save(true, true)) {
+                Walk(StaticTableRequest);
+                ShowStatus(StatusBar2, QStringLiteral("Delete OK!"));
+            }
+        } catch (const std::exception& e) {
+            ShowError({StatusBar2}, e);
+        }
+    }
+    SetStaticListsEnabled(true);
+}
+
+void TFM_DHCP::User_ListViewSelectItem(int, bool selected)
+{
+    if (User_ListView->selectedRow() < 0) {
+        Btn_Del->setEnabled(false);
+        enableAll({Bt_Edit, Btn_Add}, true);
+        return;
+    }
+    if (!selected)
+        return;  // the entry that lost the selection; the new one follows
+    NewEntry = false;
+    SelectStaticRowOfEntry();
+    enableAll({Btn_Del, Bt_Edit, Btn_Add}, true);
+}
+
+void TFM_DHCP::User_ListViewClick()
+{
+    Bt_Edit->setEnabled(true);
+    Bt_EditClick();
+}
+
+void TFM_DHCP::Bt_EditClick()
+{
+    if (User_ListView->selectedRow() < 0)
+        return;
+    SelectStaticRowOfEntry();
+    clearNoAddress({ED_StaticGateway, ED_StaticWins, ED_StaticDNS});
+    if (CB_DNStatus->currentIndex() == DomainDynamic)
+        ED_StaticDoname->setEnabled(false);
+}
+
+void TFM_DHCP::SelectStaticRowOfEntry()
+{
+    const QString ip = User_ListView->cell(User_ListView->selectedRow(), kEntryIp);
+    for (int row = 0; row < LV_StaticPoolSet->rowCount(); ++row) {
+        if (LV_StaticPoolSet->cell(row, ColIp) == ip) {
+            LV_StaticPoolSet->setSelectedRow(row);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Page changes and page 3
 
 void TFM_DHCP::PageControl1Change(int page)
@@ -889,6 +1134,24 @@ void TFM_DHCP::PageControl1Change(int page)
         }
         SetDynamicMaxLengths();
         RefreshCurrentLists();
+    } else if (page == 1) {
+        LV_StaticPoolSet->setSelectedRow(-1);
+        // The walk's end enables the form again.
+        setEnabled(false);
+        Walk(StaticTableRequest);
+        try {
+            Rebuild(StaticSwitchRequest, DhcpStaticSwitchVars, SVT_SV, kPageTimeout, StatusBar2);
+            StaticSwitchRequest->BindComboBox(0, CB_Fuction2);
+            StaticSwitchRequest->Load();
+            ApplyWirelessClientLock();
+            Rebuild(DomainStatusRequest, DhcpDomainNameStatusVars, SVT_SV, kPageTimeout, StatusBar2);
+            DomainStatusRequest->BindComboBox(0, CB_DNStatus);
+            DomainStatusRequest->Load();
+        } catch (const std::exception& e) {
+            ShowError({StatusBar2}, e);
+        }
+        ApplyEnablingRule();
+        SetStaticMaxLengths();
     } else if (page == 2) {
         RefreshCurrentLists();
     }
@@ -970,6 +1233,12 @@ void TFM_DHCP::SetStaticBoxesEnabled(bool enabled)
     enableAll({ED_StaticHostName, ED_StaticAssignIP, ED_StaticAssignMAC, ED_StaticSubMask, ED_StaticGateway,
                 ED_StaticWins, ED_StaticDNS, ED_StaticDoname},
                enabled);
+}
+
+void TFM_DHCP::SetStaticEditingEnabled(bool enabled)
+{
+    enableAll({Btn_Del, Btn_Add, Bt_Edit}, enabled);
+    SetStaticBoxesEnabled(enabled);
 }
 
 void TFM_DHCP::SetStaticListsEnabled(bool enabled)

@@ -124,10 +124,15 @@ public:
 
     void Bt_ApplyClick();
     void Bt_CancelClick();
+    void Btn_AddClick();
+    void Btn_DelClick();
+    void Bt_EditClick();
     void Bt_RefreshStaticPoolClick();
     void CB_Fuction1Change();
     void CB_Fuction2Change();
     void PageControl1Change(int page);
+    void User_ListViewSelectItem(int row, bool selected);
+    void User_ListViewClick();
 
     void reject() override;
 
@@ -164,6 +169,7 @@ private:
 
     // Completions.
     void StaticWalkDone(VtSNMPError& result);
+    void StaticWriteDone(VtSNMPError& result);
     void DynamicRefreshDone(VtSNMPError& result);
     void StaticRefreshDone(VtSNMPError& result);
     void CurrentListsDone(VtSNMPError& result);
@@ -178,10 +184,18 @@ private:
     void SetStaticMaxLengths();
     void SetStaticListsEnabled(bool enabled);
     void SetStaticBoxesEnabled(bool enabled);
+    // "Del", "Save", "Edit" and the eight static boxes.
+    void SetStaticEditingEnabled(bool enabled);
+    // Selects the row of LV_StaticPoolSet with the selected entry's address;
+    // the binding shows that row in the static boxes.
+    void SelectStaticRowOfEntry();
+    void RebuildUserList();
     void RebuildCurrentLists();
 
     void SaveServerEnabled();
     bool CheckDynamic();
+    bool CheckStatic();
+    bool CheckDuplicates();
 
     void ShowStatus(VtStatusBar* bar, const QString& text);
     void ShowError(std::initializer_list<VtStatusBar*> bars, const std::exception& e);

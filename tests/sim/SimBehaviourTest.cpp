@@ -496,3 +496,21 @@ TEST(SimBehaviour, ApModeWriteIsPendingUntilRestartAndEndsMultiSsid) {
     EXPECT_EQ(sim.value(status), "s:\"\"");
     EXPECT_EQ(sim.value(mode), "i:3");
 }
+
+// The DHCP static lease delete command frees the row it names: every cell
+// back to its free value. An index that names no slot is refused.
+TEST(SimBehaviour, StaticLeaseDeleteFreesItsRow) {
+    SimulatedDevice sim;
+    const std::string entry = kRoot + ".3.1.3.2.1";
+    const std::string del = kRoot + ".3.1.3.3.0";
+    SnmpProbe write(sim.address(), sim.port(), "v2c", "mardule", 1000, 0);
+    ASSERT_EQ(write.set({{entry + ".4.7", 'a', "192.168.0.77"}, {entry + ".5.7", 'x', "00112233AA07"}}).errstat, 0);
+    EXPECT_EQ(write.set({{del, 'i', "7"}}).errstat, 0);
+    EXPECT_EQ(sim.value(entry + ".4.7"), "a:0.0.0.0");
+    EXPECT_EQ(sim.value(entry + ".5.7"), "x:000000000000");
+    EXPECT_EQ(sim.value(del), "i:0");
+    for (const char* index : {"0", "17"}) {
+        Reply refused = write.set({{del, 'i', index}});
+        EXPECT_EQ(refused.errstat, 10) << index;  // wrongValue
+    }
+}
