@@ -57,6 +57,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"tftpcommand", 4},         {"tftpUpgradeSettingCommand", 6}, {"systemLogGetLog", 0},
         {"systemLogClearLocalLog", 0},
         {"refreshCurrentDynamicList", 0}, {"refreshCurrentStaticList", 0}, {"dhcpServerStaticDelete", 0},
+        {"managerDelete", 0},
     };
     return idle;
 }
@@ -185,7 +186,8 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
     static const char* names[] = {"deviceRestart",   "deviceSettingApply", "deviceSettingDiscard",
                                   "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
                                   "systemLogClearLocalLog", kClockName, "dot11ApMode",
-                                  "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete"};
+                                  "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete",
+                                  "managerDelete"};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -317,6 +319,12 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
                    ? -1
                    : kGenErr;
     }
+    if (name == "managerDelete") {
+        // Frees the administrator address range in the row of this index.
+        if (x == 0) return kNoError;
+        resetCommand(name);
+        return freeTableRow("managerIpAddressTable", x);
+    }
     if (name == "dot11ApMode") {
         // The new mode waits for the next apply; WDS and client mode end multi-SSID.
         if (Object* status = model_.store.find(named("dot11ApModeStatus"))) status->value.bytes = "changed";
@@ -332,7 +340,7 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
     }
     if (name == "dhcpServerStaticDelete") {
         resetCommand(name);
-        return freeStaticLease(x);
+        return freeTableRow("dhcpServerStaticTable", x);
     }
     if (name == "systemLogClearLocalLog") {
         if (x == 0) return kNoError;
@@ -382,16 +390,18 @@ void Simulator::refreshLeases(const std::string& command, Done done) {
     });
 }
 
-const ModelTable* Simulator::staticLeaseTable() const {
+const ModelTable* Simulator::staticLeaseTable() const { return tableNamed("dhcpServerStaticTable"); }
+
+const ModelTable* Simulator::tableNamed(const std::string& name) const {
     for (const ModelTable& t : model_.tables)
-        if (t.name == "dhcpServerStaticTable") return &t;
+        if (t.name == name) return &t;
     return nullptr;
 }
 
 // Every cell of the row back to its free value; an index that names no
 // slot is refused.
-int Simulator::freeStaticLease(long index) {
-    const ModelTable* t = staticLeaseTable();
+int Simulator::freeTableRow(const std::string& table, long index) {
+    const ModelTable* t = tableNamed(table);
     if (!t) return kGenErr;
     for (const Oid& idx : t->indexes) {
         if (idx.back() != static_cast<uint32_t>(index)) continue;

@@ -124,7 +124,11 @@ private:
     void refreshLeases(const std::string& command, Done done);
     void publishLeases(bool dynamic);
     const ModelTable* staticLeaseTable() const;
-    int freeStaticLease(long index);
+    // A table of the model by name, or null.
+    const ModelTable* tableNamed(const std::string& name) const;
+    // Row `index` of a one-key table of the model back to its free values
+    // (noError), or wrongValue when no slot has that index.
+    int freeTableRow(const std::string& table, long index);
     void resetCommand(const std::string& name);
     std::string configDump() const;
     void applyConfig(const std::string& text);

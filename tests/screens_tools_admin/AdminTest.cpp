@@ -110,7 +110,10 @@ protected:
     {
         ASSERT_TRUE(waitUntil([&] {
             const std::vector<std::string> j = sim_->journal();
-            const bool walked = std::any_of(j.begin(), j.end(), [](const std::string& line) {
+            const auto lastSet = std::find_if(j.rbegin(), j.rend(), [](const std::string& line) {
+                return line.rfind("SET", 0) == 0;
+            });
+            const bool walked = std::any_of(j.rbegin(), lastSet, [](const std::string& line) {
                 return line.rfind("GETNEXT", 0) == 0;
             });
             return walked && walksDone(form);
@@ -291,7 +294,8 @@ TEST_F(AdminScreen, CaptionsListsLengthsAndTabOrder)
         columns << form->ListView_User->columnCaption(c);
     EXPECT_EQ(columns.join(' '), "Index Start End");
 
-    // Typing stops at the maximum length.
+    // Typing stops at the maximum length (the VLAN ID box opens with its check box).
+    click(form->CheckBox_VID);
     struct Limit {
         VtEdit* box;
         int length;
@@ -305,7 +309,6 @@ TEST_F(AdminScreen, CaptionsListsLengthsAndTabOrder)
 
     // With "Limit Administrator IP" off the range boxes are passed over.
     EXPECT_FALSE(form->CkBx_ManagerState->isChecked());
-    click(form->CheckBox_VID);
     expectTabOrderAndFixedSize(form.get(),
                                {form->Ed_Usr, form->Ed_OPwd, form->Ed_NPwd, form->Ed_CNP, form->CheckBox_Console,
                                 form->RB_Telnet, form->CB_Timeout, form->CheckBox_VID, form->Ed_VID,
@@ -373,8 +376,8 @@ TEST_F(AdminScreen, ApArrayAndWirelessClientLockTheLimitBoxes)
         click(form->Btn_Del);
         EXPECT_FALSE(form->CheckBox_VID->isChecked());
         EXPECT_FALSE(form->CheckBox_VID->isEnabled());
-        EXPECT_EQ(writes(), (std::vector<std::string>{set(kMode + "=i:0"), set(kDelete + "=i:1")}));
         waitForReload(*form);
+        EXPECT_EQ(writes(), (std::vector<std::string>{set(kMode + "=i:0"), set(kDelete + "=i:1")}));
 
         sim_->clearJournal();
         click(form->OK);
@@ -728,7 +731,8 @@ TEST_F(AdminScreen, FailedRangeWriteIsReportedAndNotReloaded)
     addRange(*form, "192.168.1.1", "192.168.1.5");
     EXPECT_EQ(status(*form), "Set OK!") << "the write was started";
     ASSERT_TRUE(waitUntil([&] { return status(*form) != "Set OK!"; }));
-    EXPECT_TRUE(status(*form).contains("Set")) << status(*form).toStdString();
+    EXPECT_TRUE(status(*form).startsWith("Set: ")) << status(*form).toStdString();
+    EXPECT_TRUE(status(*form).contains("General Error")) << status(*form).toStdString();
     QTest::qWait(100);
     for (const std::string& line : sim_->journal())
         EXPECT_NE(line.rfind("GETNEXT", 0), 0u) << line;
@@ -756,6 +760,30 @@ TEST_F(AdminScreen, DeleteWritesTheDeviceIndexOfTheRow)
     EXPECT_EQ(sim_->value(endOf(3)), "a:0.0.0.0");
 }
 
+// A range the device's table no longer holds where the visible list shows it
+// (the table changed between the two walks) has no row index: nothing is
+// deleted, not even the row a delete before used.
+TEST_F(AdminScreen, DeleteWithoutTheRowInTheDeviceTableWritesNothing)
+{
+    sim_->setValue(kMode, 'i', "2");
+    setRanges({{1, "192.168.1.10", "192.168.1.20"}, {3, "10.0.0.1", "10.0.0.9"}, {4, "10.0.1.1", "10.0.1.9"}});
+    auto form = open();
+    clickRow(form->ListView_User, 1);
+    click(form->Btn_Del);
+    waitForReload(*form);
+    ASSERT_EQ(form->Ed_delete->text(), "3");
+
+    form->ListView_IpRange->setCell(3, 1, "10.0.1.2");  // slot 4 as another walk saw it
+    clickRow(form->ListView_User, 1);
+    sim_->clearJournal();
+    click(form->Btn_Del);
+    EXPECT_EQ(status(*form), "Delete Error!");
+    QTest::qWait(100);
+    EXPECT_TRUE(sets().empty());
+    EXPECT_EQ(sim_->value(startOf(3)), "a:0.0.0.0");
+    EXPECT_EQ(sim_->value(startOf(4)), "a:10.0.1.1");
+}
+
 // The last range goes while the mode is "both": the IP limit is switched off
 // first (mode "vlanID"), then the row is deleted and both lists walked again.
 TEST_F(AdminScreen, DeletingTheLastRangeLowersTheMode)
@@ -778,10 +806,7 @@ TEST_F(AdminScreen, DeletingTheLastRangeLowersTheMode)
     // Both lists are walked again after the delete.
     const std::vector<std::string> journal = sim_->journal();
     const auto deleted = std::find(journal.begin(), journal.end(), set(kDelete + "=i:2"));
-    EXPECT_GE(std::count_if(deleted, journal.end(),
-                            [](const std::string& line) { return line.rfind("GETNEXT v2c " + kRangeEntry + ".1 ", 0) == 0 ||
-                                                                 line.rfind("GETNEXT v2c " + kRangeEntry + ".3", 0) == 0; }),
-              2);
+    EXPECT_EQ(std::count(deleted, journal.end(), "GETNEXT v2c " + kRangeEntry + ".3 " + kRangeEntry + ".4"), 2);
     EXPECT_EQ(form->ListView_User->rowCount(), 0);
     EXPECT_EQ(rows(form->ListView_IpRange).size(), 4);
 
@@ -792,10 +817,10 @@ TEST_F(AdminScreen, DeletingTheLastRangeLowersTheMode)
     clickRow(second->ListView_User, 0);
     sim_->clearJournal();
     click(second->Btn_Del);
-    EXPECT_EQ(writes(), (std::vector<std::string>{set(kMode + "=i:0"), set(kDelete + "=i:1")}));
     EXPECT_FALSE(second->CheckBox_VID->isChecked());
     EXPECT_FALSE(second->Ed_VID->isEnabled());
     waitForReload(*second);
+    EXPECT_EQ(writes(), (std::vector<std::string>{set(kMode + "=i:0"), set(kDelete + "=i:1")}));
 }
 
 // An error raised while opening (here: no agent address)
