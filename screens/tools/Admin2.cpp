@@ -285,6 +285,10 @@ TFM_Admin2::TFM_Admin2(QWidget* owner) : QDialog(owner)
     ListView_User = new VtListView(GB_Limit);
     ListView_User->setObjectName(QStringLiteral("ListView_User"));
     ListView_User->setFixedHeight(110);
+    // Columns made here keep their widths across the walks: room for an address.
+    ListView_User->addColumn(QStringLiteral("Index"), 60);
+    ListView_User->addColumn(QStringLiteral("Start"), 130);
+    ListView_User->addColumn(QStringLiteral("End"), 130);
     Btn_Del = ScreenForm::newButton(GB_Limit, "Btn_Del", QStringLiteral("Delete"));
 
     auto* vidRow = new QHBoxLayout;

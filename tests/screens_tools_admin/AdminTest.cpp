@@ -523,6 +523,32 @@ TEST_F(AdminScreen, SaveChecksRefuseBeforeAnyWrite)
     }
 }
 
+// Typing cannot pass 64 characters, but the device's own account can: such a
+// name or password is refused, the box emptied.
+TEST_F(AdminScreen, OverlongAccountFromTheDeviceIsRefused)
+{
+    struct Case {
+        std::string oid;
+        const char* message;
+        VtEdit* TFM_Admin2::*box;
+    };
+    for (const Case& c : {Case{kUser, "Please limit user name to 64 characters!", &TFM_Admin2::Ed_Usr},
+                          Case{kPassword, "Please limit password to 64 characters!", &TFM_Admin2::Ed_NPwd}}) {
+        SCOPED_TRACE(c.message);
+        presetDevice();
+        sim_->setValue(c.oid, 's', std::string(65, 'a'));
+        auto form = open();
+        EXPECT_EQ(((*form).*(c.box))->text().size(), 65);
+        dialogs_->clear();
+        sim_->clearJournal();
+        click(form->OK);
+        expectOneBox(c.message, "Warning");
+        EXPECT_EQ(((*form).*(c.box))->text(), "");
+        EXPECT_EQ(QApplication::focusWidget(), (*form).*(c.box));
+        EXPECT_TRUE(sets().empty());
+    }
+}
+
 // An unchanged form saves without a password message: the console with
 // Telnet alone, the time-out, the same account, the system, the mode.
 TEST_F(AdminScreen, UnchangedFormSavesEverythingUnderTheBusyNote)
