@@ -1,9 +1,12 @@
 #include "ScreenTable.h"
 
+#include "Devinfo.h"
 #include "Dhcp.h"
 #include "Information.h"
 #include "Lan.h"
 #include "ScreenLauncher.h"
+#include "Static.h"
+#include "Statwlan.h"
 #include "Timedlg.h"
 #include "Wirless.h"
 
@@ -15,6 +18,9 @@ const MenuCommands& screenCommands()
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
+        {"TFM_DevInfo", openScreen<TFM_DevInfo, FM_DevInfo>},
+        {"TFM_Static", openScreen<TFM_Static, FM_Static>},
+        {"TFM_StatWLAN", openScreen<TFM_StatWLAN, FM_StatWLAN>},
     };
     return table;
 }

@@ -57,6 +57,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"tftpcommand", 4},         {"tftpUpgradeSettingCommand", 6}, {"systemLogGetLog", 0},
         {"systemLogClearLocalLog", 0},
         {"refreshCurrentDynamicList", 0}, {"refreshCurrentStaticList", 0}, {"dhcpServerStaticDelete", 0},
+        {"dot3Clear", 0},           {"dot11Clear", 0},
     };
     return idle;
 }
@@ -185,7 +186,8 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
     static const char* names[] = {"deviceRestart",   "deviceSettingApply", "deviceSettingDiscard",
                                   "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
                                   "systemLogClearLocalLog", kClockName, "dot11ApMode",
-                                  "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete"};
+                                  "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete",
+                                  "dot3Clear",       "dot11Clear"};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -338,6 +340,18 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
         log_.clear();
+        resetCommand(name);
+        return kNoError;
+    }
+    if (name == "dot3Clear" || name == "dot11Clear") {
+        // "clear" resets the counters of the row: every column from the
+        // first counter up to the clear column.
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        Oid column = named(name == "dot3Clear" ? "dot3TransmittedPacketCount" : "dot11TransmittedPacketCount");
+        const Oid clear = named(name);
+        for (; column < clear; ++column[column.size() - 2])
+            if (Object* o = model_.store.find(column)) o->value = integer(0);
         resetCommand(name);
         return kNoError;
     }
