@@ -1,5 +1,6 @@
 #include "Devinfo.h"
 
+#include "RadioArrays.h"
 #include "ScreenForm.h"
 #include "VtEdit.h"
 #include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
@@ -22,13 +23,11 @@ const VtOptionPair DevInfoAuthenticationTable[] = {
 const VtOptionPair DevInfoEncryptionTable[] = {{0, "disabled"}, {1, "enabled"}, {0, nullptr}};
 const VtOptionPair DevInfoCipherTypeTable[] = {{1, "auto"}, {2, "aes"}, {3, "tkip"}, {4, "wep"}, {0, nullptr}};
 const VtOptionPair DevInfoKeyTypeTable[] = {{1, "ASCII"}, {2, "HEX"}, {0, nullptr}};
-const VtOptionPair DevInfoBandTable[] = {{0, "2.4GHz"}, {1, "5GHz"}, {0, nullptr}};
 const VtOptionPair DevInfoRoleTable[] = {{1, "Master"}, {2, "Backup Master"}, {3, "Slave"}, {0, nullptr}};
 const VtOptionList DevInfoOptAuthentication(DevInfoAuthenticationTable);
 const VtOptionList DevInfoOptEncryption(DevInfoEncryptionTable);
 const VtOptionList DevInfoOptCipherType(DevInfoCipherTypeTable);
 const VtOptionList DevInfoOptKeyType(DevInfoKeyTypeTable);
-const VtOptionList DevInfoOptBand(DevInfoBandTable);
 const VtOptionList DevInfoOptRole(DevInfoRoleTable);
 
 // Fixed list: the interface row's addresses and the device's MAC addresses.
@@ -76,10 +75,7 @@ const VtSNMPVariable DevInfoKeyVars[] = {
     {VT_DEVICE_ROOT ".3.3.3.1.8.1.1", "dot11WepKey", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
     {nullptr, nullptr, 0, 0, nullptr},
 };
-const VtSNMPVariable DevInfoBandVars[] = {
-    {VT_DEVICE_ROOT ".2.1.3.3.1.1.1.34.1", "dot11Band", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &DevInfoOptBand},
-    {nullptr, nullptr, 0, 0, nullptr},
-};
+// The band request is the shared RadioBandVars (dot11Band), a fixed list.
 
 // Scalar list.
 const VtSNMPVariable DevInfoApArrayVars[] = {
@@ -266,7 +262,7 @@ void TFM_DevInfo::FormCreate()
     KeyRequest = NewRequest(kDevInfoTimeout);
     KeyRequest->Request.VarList = VtSNMPVarList(DevInfoKeyVars, MVT_SV);
     BandRequest = NewRequest(kDevInfoTimeout);
-    BandRequest->Request.VarList = VtSNMPVarList(DevInfoBandVars, MVT_SV);
+    BandRequest->Request.VarList = VtSNMPVarList(RadioBandVars, MVT_SV);
     ApArrayRequest = NewRequest(kDevInfoTimeout);
     ApArrayRequest->Request.VarList = VtSNMPVarList(DevInfoApArrayVars, SVT_SV);
 
