@@ -1,5 +1,6 @@
 #include "ScreenTable.h"
 
+#include "Clientinfo.h"
 #include "Devinfo.h"
 #include "Dhcp.h"
 #include "Information.h"
@@ -8,6 +9,7 @@
 #include "Static.h"
 #include "Statwlan.h"
 #include "Timedlg.h"
+#include "Wdsinfo.h"
 #include "Wirless.h"
 
 const MenuCommands& screenCommands()
@@ -19,6 +21,8 @@ const MenuCommands& screenCommands()
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
         {"TFM_DevInfo", openScreen<TFM_DevInfo, FM_DevInfo>},
+        {"TClientInformation", openScreen<TClientInformation, ClientInformation>},
+        {"TFM_WDSInfo", openScreen<TFM_WDSInfo, FM_WDSInfo>},
         {"TFM_Static", openScreen<TFM_Static, FM_Static>},
         {"TFM_StatWLAN", openScreen<TFM_StatWLAN, FM_StatWLAN>},
     };

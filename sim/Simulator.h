@@ -32,6 +32,9 @@ struct SimSettings {
 // SNMP error statuses the behaviours answer with.
 enum : int { kNoError = 0, kGenErr = 5, kWrongValue = 10, kRefusedImage = 19 };
 
+// How long the device takes to rebuild its client or WDS table.
+constexpr unsigned kTableRebuildMs = 300;
+
 class Simulator {
 public:
     using Clock = std::chrono::steady_clock;
@@ -125,6 +128,9 @@ private:
     void publishLeases(bool dynamic);
     const ModelTable* staticLeaseTable() const;
     int freeStaticLease(long index);
+    // Empties the model table, fills it again after kTableRebuildMs and then
+    // answers the refresh command that asked for it.
+    void rebuildTable(const std::string& table, const std::string& command, Done done);
     void resetCommand(const std::string& name);
     std::string configDump() const;
     void applyConfig(const std::string& text);
@@ -164,6 +170,9 @@ private:
     bool fetchOk_ = false;
     std::string fetched_;
     std::vector<std::function<void()>> fetchWaiters_;
+
+    // Tables being rebuilt, with the refreshes waiting for each.
+    std::map<std::string, std::vector<Done>> rebuilding_;
 
     // Worker threads hand completions over through this queue and pipe.
     int wakePipe_[2] = {-1, -1};
