@@ -7,6 +7,7 @@
 #include "ScreenLauncher.h"
 #include "VtListView.h"
 #include "VtMessages.h"
+#include "VtRequest.h"
 #include "VtSNMPRequest2Edits.h"
 #include "VtStatusBar.h"
 
@@ -48,6 +49,13 @@ protected:
         sim_->setValue(kBand, 'i', "0");
         setStations({{1, "0013CE1A2B01", 2, 6, 62, 1, "office"}, {3, "0013CE1A2B03", 3, 1, 38, 2, "guest"}});
         sim_->clearJournal();
+    }
+
+    void TearDown() override
+    {
+        VtSetTimeoutCapForTests(0);
+        sim_->setSilent(false);
+        ScreenTest::TearDown();
     }
 
     static void setStations(const std::vector<Station>& stations)
@@ -209,6 +217,21 @@ TEST_F(ClientInformationScreen, AFailedRefreshWriteEndsTheRefresh)
     EXPECT_EQ(form->NumOfRecord->text(), "0");
     EXPECT_EQ(form->User_ListView->rowCount(), 0);
     EXPECT_EQ(walksStarted(sim_->journal()), 0);
+    click(form->Bt_Close);
+    EXPECT_FALSE(form->isVisible());
+}
+
+// A device that does not answer at all: the refresh ends with the time-out
+// after "Detect timed out!", and the dialog can be closed.
+TEST_F(ClientInformationScreen, ASilentDeviceEndsTheRefreshWithTheTimeOut)
+{
+    VtSetTimeoutCapForTests(20);  // 0.2 s a try instead of 100 s
+    sim_->setSilent(true);
+    auto form = open();
+    ASSERT_TRUE(waitUntil([&] { return idle(*form); }));
+    EXPECT_EQ(status(*form), "Detect timed out!" + VtMapOutcome(-5).second);
+    EXPECT_EQ(form->Lb_Band->text(), "") << "a band that could not be read is not named";
+    EXPECT_EQ(form->NumOfRecord->text(), "0");
     click(form->Bt_Close);
     EXPECT_FALSE(form->isVisible());
 }
