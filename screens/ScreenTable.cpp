@@ -1,11 +1,16 @@
 #include "ScreenTable.h"
 
 #include "Admin2.h"
+#include "Clientinfo.h"
+#include "Devinfo.h"
 #include "Dhcp.h"
 #include "Information.h"
 #include "Lan.h"
 #include "ScreenLauncher.h"
+#include "Static.h"
+#include "Statwlan.h"
 #include "Timedlg.h"
+#include "Wdsinfo.h"
 #include "Wirless.h"
 
 const MenuCommands& screenCommands()
@@ -17,6 +22,11 @@ const MenuCommands& screenCommands()
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
+        {"TFM_DevInfo", openScreen<TFM_DevInfo, FM_DevInfo>},
+        {"TClientInformation", openScreen<TClientInformation, ClientInformation>},
+        {"TFM_WDSInfo", openScreen<TFM_WDSInfo, FM_WDSInfo>},
+        {"TFM_Static", openScreen<TFM_Static, FM_Static>},
+        {"TFM_StatWLAN", openScreen<TFM_StatWLAN, FM_StatWLAN>},
     };
     return table;
 }

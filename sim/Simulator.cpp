@@ -58,6 +58,8 @@ const std::map<std::string, long>& commandIdleValues() {
         {"systemLogClearLocalLog", 0},
         {"refreshCurrentDynamicList", 0}, {"refreshCurrentStaticList", 0}, {"dhcpServerStaticDelete", 0},
         {"managerDelete", 0},
+        {"dot3Clear", 0},           {"dot11Clear", 0},
+        {"dot11ClientInformationRefresh", 0}, {"dot11WdsRefresh", 0},
     };
     return idle;
 }
@@ -187,7 +189,8 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
                                   "systemLogClearLocalLog", kClockName, "dot11ApMode",
                                   "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete",
-                                  "managerDelete"};
+                                  "managerDelete",   "dot3Clear",       "dot11Clear",
+                                  "dot11ClientInformationRefresh", "dot11WdsRefresh"};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -198,6 +201,7 @@ bool Simulator::defers(const Oid& oid, const Value& v) const {
     if (o->name == "tftpUpgradeSettingCommand") return v.num == 1 || v.num == 3 || (v.num >= 7 && v.num <= 9);
     if (o->name == "systemLogGetLog") return v.num == 1;
     if (o->name == "refreshCurrentDynamicList" || o->name == "refreshCurrentStaticList") return v.num == 1;
+    if (o->name == "dot11ClientInformationRefresh" || o->name == "dot11WdsRefresh") return v.num == 1;
     return false;
 }
 
@@ -349,6 +353,24 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         resetCommand(name);
         return kNoError;
     }
+    if (name == "dot3Clear" || name == "dot11Clear") {
+        // "clear" resets the counters of the row: every column from the
+        // first counter up to the clear column.
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        Oid column = named(name == "dot3Clear" ? "dot3TransmittedPacketCount" : "dot11TransmittedPacketCount");
+        const Oid clear = named(name);
+        for (; column < clear; ++column[column.size() - 2])
+            if (Object* o = model_.store.find(column)) o->value = integer(0);
+        resetCommand(name);
+        return kNoError;
+    }
+    if (name == "dot11ClientInformationRefresh" || name == "dot11WdsRefresh") {
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        rebuildTable(name == "dot11WdsRefresh" ? "wdsInformation" : "clients", name, std::move(done));
+        return -1;
+    }
     return kNoError;
 }
 
@@ -466,6 +488,43 @@ void Simulator::publishLeases(bool dynamic) {
         put(3, idx.back(), cell(5));
         put(4, idx.back(), cell(4));
     }
+}
+
+// --- Client and WDS information: tables the device rebuilds on request.
+
+void Simulator::rebuildTable(const std::string& table, const std::string& command, Done done) {
+    // A refresh that arrives while the table is being rebuilt waits for the
+    // same rebuild.
+    auto running = rebuilding_.find(table);
+    if (running != rebuilding_.end()) {
+        running->second.push_back(std::move(done));
+        return;
+    }
+    rebuilding_[table].push_back(std::move(done));
+    // While the device rebuilds the table every slot reads free; the rows
+    // come back when it is ready, and only then is the command answered.
+    std::vector<std::pair<Oid, Value>> rows;
+    for (const ModelTable& t : model_.tables) {
+        if (t.name != table) continue;
+        for (const Oid& index : t.indexes)
+            for (const auto& [col, freeValue] : t.freeValues) {
+                Oid o = t.entry;
+                o.push_back(col);
+                o.insert(o.end(), index.begin(), index.end());
+                if (Object* obj = model_.store.find(o)) {
+                    rows.emplace_back(o, obj->value);
+                    obj->value = freeValue;
+                }
+            }
+    }
+    after(kTableRebuildMs, [this, table, command, rows] {
+        for (const auto& [o, v] : rows)
+            if (Object* obj = model_.store.find(o)) obj->value = v;
+        std::vector<Done> waiters = std::move(rebuilding_[table]);
+        rebuilding_.erase(table);
+        resetCommand(command);
+        for (Done& d : waiters) d(kNoError);
+    });
 }
 
 void Simulator::whenFetchIdle(std::function<void()> fn) {

@@ -32,6 +32,9 @@ struct SimSettings {
 // SNMP error statuses the behaviours answer with.
 enum : int { kNoError = 0, kGenErr = 5, kWrongValue = 10, kRefusedImage = 19 };
 
+// How long the device takes to rebuild its client or WDS table.
+constexpr unsigned kTableRebuildMs = 300;
+
 class Simulator {
 public:
     using Clock = std::chrono::steady_clock;
@@ -129,6 +132,9 @@ private:
     // Row `index` of a one-key table of the model back to its free values
     // (noError), or wrongValue when no slot has that index.
     int freeTableRow(const std::string& table, long index);
+    // Empties the model table, fills it again after kTableRebuildMs and then
+    // answers the refresh command that asked for it.
+    void rebuildTable(const std::string& table, const std::string& command, Done done);
     void resetCommand(const std::string& name);
     std::string configDump() const;
     void applyConfig(const std::string& text);
@@ -168,6 +174,9 @@ private:
     bool fetchOk_ = false;
     std::string fetched_;
     std::vector<std::function<void()>> fetchWaiters_;
+
+    // Tables being rebuilt, with the refreshes waiting for each.
+    std::map<std::string, std::vector<Done>> rebuilding_;
 
     // Worker threads hand completions over through this queue and pipe.
     int wakePipe_[2] = {-1, -1};

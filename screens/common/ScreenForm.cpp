@@ -72,6 +72,15 @@ VtStatusBar* newStatusBar(QWidget* form)
     return bar;
 }
 
+void makeReadOnlyBox(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    QPalette p = box->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, p.color(group, QPalette::Button));
+    box->setPalette(p);
+}
+
 void setMaxLength(QLineEdit* box, int maxLength)
 {
     box->setMaxLength(32767);  // Qt's "no limit": the validator does the limiting

@@ -30,6 +30,9 @@ VtStatusBar* newStatusBar(QWidget* form);
 // buttons below it, and the status bar along the bottom edge.
 void layOut(QDialog* form, QGridLayout* fields, std::initializer_list<QPushButton*> buttons, VtStatusBar* bar);
 
+// A box that only shows a value: read-only, drawn in the button-face colour.
+void makeReadOnlyBox(QLineEdit* box);
+
 // Limits what the user can type into the box to `maxLength` characters,
 // like the maximum length of a desktop edit box: a longer text that the
 // program puts there (a value read from the device) is shown whole and can

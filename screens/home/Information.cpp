@@ -28,17 +28,6 @@ constexpr int kContactMaxLength = 255;
 constexpr int kNameMaxLength = 32;
 constexpr int kLocationMaxLength = 32;
 
-// Shown only: disabled, read-only and drawn in the button-face colour.
-void makeDisplayOnly(VtEdit* edit)
-{
-    edit->setReadOnly(true);
-    edit->setEnabled(false);
-    QPalette p = edit->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Base, p.color(group, QPalette::Button));
-    edit->setPalette(p);
-}
-
 }  // namespace
 
 TFM_Information::TFM_Information(QWidget* owner) : QDialog(owner)
@@ -52,8 +41,11 @@ TFM_Information::TFM_Information(QWidget* owner) : QDialog(owner)
     Ed_SC = ScreenForm::newEdit(this, "Ed_SC", kEditWidth);
     Ed_SN = ScreenForm::newEdit(this, "Ed_SN", kEditWidth);
     Ed_SL = ScreenForm::newEdit(this, "Ed_SL", kEditWidth);
-    for (VtEdit* e : {Ed_SD, Ed_SO, Ed_SU})
-        makeDisplayOnly(e);
+    // Shown only: read-only, disabled, in the button-face colour.
+    for (VtEdit* e : {Ed_SD, Ed_SO, Ed_SU}) {
+        ScreenForm::makeReadOnlyBox(e);
+        e->setEnabled(false);
+    }
     Btn_Re = ScreenForm::newButton(this, "Btn_Re", QStringLiteral("Refresh"));
     Btn_Sa = ScreenForm::newButton(this, "Btn_Sa", QStringLiteral("Save"));
     StatusBar = ScreenForm::newStatusBar(this);
