@@ -187,7 +187,7 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
                                   "systemLogClearLocalLog", kClockName, "dot11ApMode",
                                   "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete",
-                                  "managerDelete"};
+                                  "managerDelete", "dot11ARPSpoofingPreventionAction"};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -239,8 +239,65 @@ void Simulator::finish(const std::string& key, int status) {
     for (Done& d : waiters) d(status);
 }
 
+// ARP spoofing prevention: the gateway table publishes only the gateways in
+// use, in rows 1..n (index .1, address .2, MAC .3). The action written with
+// an address and a MAC address adds the pair (1) or deletes the gateway that
+// has both (0); the gateways after a deleted one move up a row.
+namespace {
+
+const char* const kArpGatewayEntry = "1.3.6.1.4.1.28687.10.37.40.3.15.2.4.1";
+constexpr size_t kMaxArpGateways = 8;
+
+Oid arpCell(uint32_t column, size_t row) {
+    Oid o;
+    parseOid(kArpGatewayEntry, o);
+    o.push_back(column);
+    o.push_back(static_cast<uint32_t>(row));
+    return o;
+}
+
+int arpCommand(ObjectStore& store, long action) {
+    if (action != 0 && action != 1) return kWrongValue;
+    Oid ipOid, macOid;
+    store.oidOf("dot11ARPSpoofingPreventionIpAddress", ipOid);
+    store.oidOf("dot11ARPSpoofingPreventionMacAddress", macOid);
+    const Value ip = store.find(ipOid)->value;
+    const Value mac = store.find(macOid)->value;
+    if (mac.bytes.size() != 6) return kWrongValue;
+
+    std::vector<std::pair<Value, Value>> rows;
+    for (size_t r = 1;; ++r) {
+        const Object* a = store.find(arpCell(2, r));
+        const Object* m = store.find(arpCell(3, r));
+        if (!a || !m) break;
+        rows.emplace_back(a->value, m->value);
+    }
+    if (action == 1) {
+        // Full, or the address or the MAC address already bound.
+        auto taken = [&](const std::pair<Value, Value>& g) { return g.first == ip || g.second == mac; };
+        if (rows.size() >= kMaxArpGateways || std::any_of(rows.begin(), rows.end(), taken)) return kGenErr;
+        rows.emplace_back(ip, mac);
+    } else {
+        auto it = std::find(rows.begin(), rows.end(), std::make_pair(ip, mac));
+        if (it == rows.end()) return kGenErr;
+        rows.erase(it);
+    }
+    Oid entry;
+    parseOid(kArpGatewayEntry, entry);
+    store.erasePrefix(entry);
+    for (size_t r = 1; r <= rows.size(); ++r) {
+        store.put(arpCell(1, r), integer(static_cast<long>(r)), false);
+        store.put(arpCell(2, r), rows[r - 1].first, true);
+        store.put(arpCell(3, r), rows[r - 1].second, true);
+    }
+    return kNoError;
+}
+
+}  // namespace
+
 int Simulator::startCommand(const std::string& name, const Value& v, Done done) {
     if (name == kClockName) return setClock(v);
+    if (name == "dot11ARPSpoofingPreventionAction") return arpCommand(model_.store, v.num);
     long x = v.num;
     auto restartAfterAnswer = [&] {
         restartPending_ = true;
