@@ -5,6 +5,7 @@
 #include "Dhcp.h"
 #include "Information.h"
 #include "Lan.h"
+#include "Logset.h"
 #include "ScreenLauncher.h"
 #include "Timedlg.h"
 #include "Wirless.h"
@@ -19,6 +20,7 @@ const MenuCommands& screenCommands()
         {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
+        {"TLogSetForm", openScreen<TLogSetForm, LogSetForm>},
     };
     return table;
 }

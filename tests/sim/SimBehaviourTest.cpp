@@ -551,3 +551,33 @@ TEST(SimBehaviour, ArpGatewayCommandAddsAndDeletesRows) {
     EXPECT_EQ(sim.value(entry + ".2.3"), "a:10.0.0.40");
     EXPECT_EQ(write.set({{entry + ".2.9", 'a', "10.0.0.41"}}).errstat, 11) << "noCreation";
 }
+
+// The mail service index selects which field set the e-mail row shows: the
+// presets of a web service the first time, what was written for it later.
+TEST(SimBehaviour, MailServiceIndexSwitchesTheFieldSets) {
+    SimulatedDevice sim;
+    const std::string row = kRoot + ".5.4.11.1.1.";
+    auto cell = [&](int col) { return row + std::to_string(col) + ".1"; };
+    SnmpProbe write(sim.address(), sim.port(), "v2c", "mardule", 1000, 0);
+    ASSERT_EQ(write.set({{cell(5), 'a', "192.168.0.25"}, {cell(13), 's', "alice"}, {cell(2), 'i', "1"}}).errstat, 0);
+
+    ASSERT_EQ(write.set({{cell(12), 'i', "2"}}).errstat, 0);
+    EXPECT_EQ(sim.value(cell(5)), "a:74.125.24.108");
+    EXPECT_EQ(sim.value(cell(10)), "i:465");
+    EXPECT_EQ(sim.value(cell(13)), "s:\"gmailuser\"");
+    EXPECT_EQ(sim.value(cell(6)), "i:1");
+    EXPECT_EQ(sim.value(cell(2)), "i:1") << "the notification switch is shared";
+    // Values written with the index go to the service chosen.
+    ASSERT_EQ(write.set({{cell(12), 'i', "3"}, {cell(13), 's', "bob"}}).errstat, 0);
+    EXPECT_EQ(sim.value(cell(10)), "i:587");
+    EXPECT_EQ(sim.value(cell(13)), "s:\"bob\"");
+
+    ASSERT_EQ(write.set({{cell(12), 'i', "1"}}).errstat, 0);
+    EXPECT_EQ(sim.value(cell(5)), "a:192.168.0.25");
+    EXPECT_EQ(sim.value(cell(13)), "s:\"alice\"");
+    EXPECT_EQ(sim.value(cell(10)), "i:25");
+    ASSERT_EQ(write.set({{cell(12), 'i', "3"}}).errstat, 0);
+    EXPECT_EQ(sim.value(cell(13)), "s:\"bob\"");
+    EXPECT_EQ(write.set({{cell(12), 'i', "4"}}).errstat, 10);
+    EXPECT_EQ(sim.value(cell(12)), "i:3");
+}
