@@ -67,20 +67,6 @@ constexpr int kArpTimeout = 10000;  // 100 s per try
 constexpr int kMacLength = 12;
 enum { SwitchDisable = 0, SwitchEnable = 1 };
 
-QComboBox* newList(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title)
-{
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(QLatin1String(name));
-    return group;
-}
-
 VtListView* newListView(QWidget* parent, const char* name)
 {
     auto* view = new VtListView(parent);
@@ -103,9 +89,9 @@ TFM_ARPSpoofing::TFM_ARPSpoofing(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FM_ARPSpoofing"));
 
-    CB_APPstatus = newList(this, "CB_APPstatus");
+    CB_APPstatus = ScreenForm::newList(this, "CB_APPstatus");
 
-    GB_AddGateway = newGroup(this, "GB_AddGateway", QStringLiteral("Add Gateway Address"));
+    GB_AddGateway = ScreenForm::newGroup(this, "GB_AddGateway", QStringLiteral("Add Gateway Address"));
     Ed_IpAddress = ScreenForm::newEdit(GB_AddGateway, "Ed_IpAddress", 140);
     Ed_MacAddress = ScreenForm::newEdit(GB_AddGateway, "Ed_MacAddress", 140);
     Btn_Add = ScreenForm::newButton(GB_AddGateway, "Btn_Add", QStringLiteral("Add"));
@@ -119,7 +105,7 @@ TFM_ARPSpoofing::TFM_ARPSpoofing(QWidget* owner) : QDialog(owner)
     addBox->addLayout(addGrid);
     addBox->addLayout(buttonRow({Btn_Add, Btn_Clear}));
 
-    GB_GatewayList = newGroup(this, "GB_GatewayList", QStringLiteral("Gateway Address List"));
+    GB_GatewayList = ScreenForm::newGroup(this, "GB_GatewayList", QStringLiteral("Gateway Address List"));
     LV_ListViewUser = newListView(GB_GatewayList, "LV_ListViewUser");
     LV_ListViewUser->addColumn(QStringLiteral("Index"), 40);
     LV_ListViewUser->addColumn(QStringLiteral("Gateway IP Address"), 150);
@@ -140,8 +126,8 @@ TFM_ARPSpoofing::TFM_ARPSpoofing(QWidget* owner) : QDialog(owner)
     StatusBar1->setSimplePanel(true);
 
     // Hidden holders, outside the layout.
-    CB_ApMode = newList(this, "CB_ApMode");
-    CB_Action = newList(this, "CB_Action");
+    CB_ApMode = ScreenForm::newList(this, "CB_ApMode");
+    CB_Action = ScreenForm::newList(this, "CB_Action");
     Ed_Index = ScreenForm::newEdit(this, "Ed_Index", 0);
     LV_ListViewGet = newListView(this, "LV_ListViewGet");
     for (QWidget* w : {static_cast<QWidget*>(CB_ApMode), static_cast<QWidget*>(CB_Action),

@@ -122,29 +122,6 @@ bool validPort(const QString& text)
     return ok && port >= 1 && port <= 65535;
 }
 
-// A check box as wide as its mark and caption, so that only they take a click.
-QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return box;
-}
-
-QComboBox* newList(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title)
-{
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(QLatin1String(name));
-    return group;
-}
-
 QGridLayout* newGrid(QGroupBox* group)
 {
     auto* grid = new QGridLayout(group);
@@ -183,11 +160,11 @@ TLogSetForm::TLogSetForm(QWidget* owner) : QDialog(owner)
     constexpr int kEditWidth = 200;
 
     // Log Settings
-    GB_Log = newGroup(this, "GB_Log", QStringLiteral("Log Settings"));
+    GB_Log = ScreenForm::newGroup(this, "GB_Log", QStringLiteral("Log Settings"));
     Ed_LogServerIp = ScreenForm::newEdit(GB_Log, "Ed_LogServerIp", kEditWidth);
-    CheckBox_System = newCheckBox(GB_Log, "CheckBox_System", QStringLiteral("System Activity"));
-    CheckBox_Wireless = newCheckBox(GB_Log, "CheckBox_Wireless", QStringLiteral("Wireless Activity"));
-    CheckBox_Notice = newCheckBox(GB_Log, "CheckBox_Notice", QStringLiteral("Notice"));
+    CheckBox_System = ScreenForm::newCheckBox(GB_Log, "CheckBox_System", QStringLiteral("System Activity"));
+    CheckBox_Wireless = ScreenForm::newCheckBox(GB_Log, "CheckBox_Wireless", QStringLiteral("Wireless Activity"));
+    CheckBox_Notice = ScreenForm::newCheckBox(GB_Log, "CheckBox_Notice", QStringLiteral("Notice"));
     QGridLayout* logGrid = newGrid(GB_Log);
     ScreenForm::addRow(logGrid, 0, QStringLiteral("Log Server / IP Address :"), Ed_LogServerIp);
     ScreenForm::addRow(logGrid, 1, QStringLiteral("Log Type :"), CheckBox_System);
@@ -195,9 +172,9 @@ TLogSetForm::TLogSetForm(QWidget* owner) : QDialog(owner)
     logGrid->addWidget(CheckBox_Notice, 3, 1);
 
     // Email Notification
-    GB_Email = newGroup(this, "GB_Email", QStringLiteral("Email Notification "));
-    CheckBox_EMNotifca = newCheckBox(GB_Email, "CheckBox_EMNotifca", QStringLiteral("Enable"));
-    CB_OutServer = newList(GB_Email, "CB_OutServer");
+    GB_Email = ScreenForm::newGroup(this, "GB_Email", QStringLiteral("Email Notification "));
+    CheckBox_EMNotifca = ScreenForm::newCheckBox(GB_Email, "CheckBox_EMNotifca", QStringLiteral("Enable"));
+    CB_OutServer = ScreenForm::newList(GB_Email, "CB_OutServer");
     Ed_MailServerIp = ScreenForm::newEdit(GB_Email, "Ed_MailServerIp", kEditWidth);
     Ed_SntpPort = ScreenForm::newEdit(GB_Email, "Ed_SntpPort", kEditWidth);
     Edt_FEail = ScreenForm::newEdit(GB_Email, "Edt_FEail", kEditWidth);
@@ -207,8 +184,8 @@ TLogSetForm::TLogSetForm(QWidget* owner) : QDialog(owner)
     Ed_Conpass = ScreenForm::newEdit(GB_Email, "Ed_Conpass", kEditWidth);
     for (VtEdit* secret : {Ed_Password, Ed_Conpass})
         secret->setEchoMode(QLineEdit::Password);
-    Cbk_Auth = newCheckBox(GB_Email, "Cbk_Auth", QStringLiteral("Enable"));
-    Cbk_SSL = newCheckBox(GB_Email, "Cbk_SSL", QStringLiteral("Enable"));
+    Cbk_Auth = ScreenForm::newCheckBox(GB_Email, "Cbk_Auth", QStringLiteral("Enable"));
+    Cbk_SSL = ScreenForm::newCheckBox(GB_Email, "Cbk_SSL", QStringLiteral("Enable"));
     QGridLayout* mailGrid = newGrid(GB_Email);
     ScreenForm::addRow(mailGrid, 0, QStringLiteral("Email Notification:"), CheckBox_EMNotifca);
     ScreenForm::addRow(mailGrid, 1, QStringLiteral("Outgoing mail server (SMTP)"), CB_OutServer);
@@ -223,8 +200,8 @@ TLogSetForm::TLogSetForm(QWidget* owner) : QDialog(owner)
     ScreenForm::addRow(mailGrid, 10, QStringLiteral("SSL/TLS"), Cbk_SSL);
 
     // Email Log Schdule: the hours from 0 to 24 in half-hour steps.
-    GB_Schedule = newGroup(this, "GB_Schedule", QStringLiteral("Email Log Schdule"));
-    CB_Schedule = newList(GB_Schedule, "CB_Schedule");
+    GB_Schedule = ScreenForm::newGroup(this, "GB_Schedule", QStringLiteral("Email Log Schdule"));
+    CB_Schedule = ScreenForm::newList(GB_Schedule, "CB_Schedule");
     CB_Schedule->setEditable(true);
     for (int half = 0; half <= 48; ++half)
         CB_Schedule->addItem(half % 2 ? QStringLiteral("%1.5").arg(half / 2) : QString::number(half / 2));
@@ -240,8 +217,8 @@ TLogSetForm::TLogSetForm(QWidget* owner) : QDialog(owner)
     StatusBar->setSimplePanel(true);
 
     // Hidden holders, outside the layout.
-    CB_RemoteLogState = newList(this, "CB_RemoteLogState");
-    CB_OutServerSet = newList(this, "CB_OutServerSet");
+    CB_RemoteLogState = ScreenForm::newList(this, "CB_RemoteLogState");
+    CB_OutServerSet = ScreenForm::newList(this, "CB_OutServerSet");
     Ed_Schdule = ScreenForm::newEdit(this, "Ed_Schdule", 0);
     for (QWidget* w : {static_cast<QWidget*>(CB_RemoteLogState), static_cast<QWidget*>(CB_OutServerSet),
                        static_cast<QWidget*>(Ed_Schdule)})

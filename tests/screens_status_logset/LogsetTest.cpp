@@ -154,7 +154,8 @@ TEST_F(LogSettingsScreen, OpensWithTheDeviceSettings)
         QWidget* field;
         const char* caption;
     };
-    for (const Row& r : {Row{form->Ed_LogServerIp, "Log Server / IP Address :"}, Row{form->CheckBox_System, "Log Type :"},
+    for (const Row& r : {Row{form->Ed_LogServerIp, "Log Server / IP Address :"},
+                         Row{form->CheckBox_System, "Log Type :"},
                          Row{form->CheckBox_EMNotifca, "Email Notification:"},
                          Row{form->CB_OutServer, "Outgoing mail server (SMTP)"},
                          Row{form->Ed_MailServerIp, "Email Server address:"}, Row{form->Ed_SntpPort, "SMTP Port"},
