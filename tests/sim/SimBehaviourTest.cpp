@@ -141,7 +141,10 @@ TEST(SimBehaviour, InjectedErrorsReachTheManagerUnchanged) {
 
 TEST(SimBehaviour, EmptyPdusEndOfTreeAndNullValues) {
     SimulatedDevice sim;
-    const std::string last = kRoot + ".5.4.10.0";  // the last object the model serves
+    // The last object the model serves.
+    const std::vector<std::string> all = sim.control("walk 1.3");
+    ASSERT_FALSE(all.empty());
+    const std::string last = all.back().substr(0, all.back().find(' '));
     for (const char* version : {"v1", "v2c"}) {
         SCOPED_TRACE(version);
         SnmpProbe read(sim.address(), sim.port(), version, "gondek");
