@@ -3,9 +3,11 @@
 #include "Admin2.h"
 #include "Clientinfo.h"
 #include "Devinfo.h"
+#include "Arpspoofing.h"
 #include "Dhcp.h"
 #include "Information.h"
 #include "Lan.h"
+#include "Logset.h"
 #include "ScreenLauncher.h"
 #include "Static.h"
 #include "Statwlan.h"
@@ -20,6 +22,7 @@ const MenuCommands& screenCommands()
         {"TFM_Wirless", openScreen<TFM_Wirless, FM_Wirless>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
+        {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
         {"TFM_DevInfo", openScreen<TFM_DevInfo, FM_DevInfo>},
@@ -27,6 +30,7 @@ const MenuCommands& screenCommands()
         {"TFM_WDSInfo", openScreen<TFM_WDSInfo, FM_WDSInfo>},
         {"TFM_Static", openScreen<TFM_Static, FM_Static>},
         {"TFM_StatWLAN", openScreen<TFM_StatWLAN, FM_StatWLAN>},
+        {"TLogSetForm", openScreen<TLogSetForm, LogSetForm>},
     };
     return table;
 }

@@ -190,7 +190,8 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "systemLogClearLocalLog", kClockName, "dot11ApMode",
                                   "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete",
                                   "managerDelete",   "dot3Clear",       "dot11Clear",
-                                  "dot11ClientInformationRefresh", "dot11WdsRefresh"};
+                                  "dot11ClientInformationRefresh", "dot11WdsRefresh",
+                                  "dot11ARPSpoofingPreventionAction", "emailNtfMailServerIndex"};
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -243,8 +244,124 @@ void Simulator::finish(const std::string& key, int status) {
     for (Done& d : waiters) d(status);
 }
 
+// ARP spoofing prevention: the gateway table publishes only the gateways in
+// use, in rows 1..n (index .1, address .2, MAC .3). The action written with
+// an address and a MAC address adds the pair (1) or deletes the gateway that
+// has both (0); the gateways after a deleted one move up a row.
+namespace {
+
+const char* const kArpGatewayEntry = "1.3.6.1.4.1.28687.10.37.40.3.15.2.4.1";
+constexpr size_t kMaxArpGateways = 8;
+
+Oid arpCell(uint32_t column, size_t row) {
+    Oid o;
+    parseOid(kArpGatewayEntry, o);
+    o.push_back(column);
+    o.push_back(static_cast<uint32_t>(row));
+    return o;
+}
+
+int arpCommand(ObjectStore& store, long action) {
+    if (action != 0 && action != 1) return kWrongValue;
+    Oid ipOid, macOid;
+    store.oidOf("dot11ARPSpoofingPreventionIpAddress", ipOid);
+    store.oidOf("dot11ARPSpoofingPreventionMacAddress", macOid);
+    const Value ip = store.find(ipOid)->value;
+    const Value mac = store.find(macOid)->value;
+    if (mac.bytes.size() != 6) return kWrongValue;
+
+    std::vector<std::pair<Value, Value>> rows;
+    for (size_t r = 1;; ++r) {
+        const Object* a = store.find(arpCell(2, r));
+        const Object* m = store.find(arpCell(3, r));
+        if (!a || !m) break;
+        rows.emplace_back(a->value, m->value);
+    }
+    if (action == 1) {
+        // Full, or the address or the MAC address already bound.
+        auto taken = [&](const std::pair<Value, Value>& g) { return g.first == ip || g.second == mac; };
+        if (rows.size() >= kMaxArpGateways || std::any_of(rows.begin(), rows.end(), taken)) return kGenErr;
+        rows.emplace_back(ip, mac);
+    } else {
+        auto it = std::find(rows.begin(), rows.end(), std::make_pair(ip, mac));
+        if (it == rows.end()) return kGenErr;
+        rows.erase(it);
+    }
+    Oid entry;
+    parseOid(kArpGatewayEntry, entry);
+    store.erasePrefix(entry);
+    for (size_t r = 1; r <= rows.size(); ++r) {
+        store.put(arpCell(1, r), integer(static_cast<long>(r)), false);
+        store.put(arpCell(2, r), rows[r - 1].first, true);
+        store.put(arpCell(3, r), rows[r - 1].second, true);
+    }
+    return kNoError;
+}
+
+}  // namespace
+
+// E-mail notification: one row (.1) of DeviceRoot.5.4.11.1.1. Sender,
+// recipient, server, authentication, password, port, SSL and user belong to
+// the outgoing mail service that emailNtfMailServerIndex selects: writing the
+// index keeps the fields shown for the old service and shows the new one's
+// (its presets the first time). Notification switch and schedule are shared.
+namespace {
+
+const char* const kMailEntry = "1.3.6.1.4.1.28687.10.37.40.5.4.11.1.1";
+const uint32_t kMailServiceColumns[] = {3, 4, 5, 6, 7, 10, 11, 13};
+
+Oid mailCell(uint32_t column) {
+    Oid o;
+    parseOid(kMailEntry, o);
+    o.push_back(column);
+    o.push_back(1);
+    return o;
+}
+
+// The device's presets of the two web mail services.
+std::map<uint32_t, Value> mailPreset(long service) {
+    auto text = [](const std::string& t) {
+        Value v;
+        v.type = 's';
+        v.bytes = t;
+        return v;
+    };
+    auto address = [](const std::string& dotted) {
+        Value v;
+        parseValue('a', dotted, v);
+        return v;
+    };
+    const bool gmail = service == 2;
+    return {{3, text("")},
+            {4, text("")},
+            {5, address(gmail ? "74.125.24.108" : "65.55.176.126")},
+            {6, integer(1)},
+            {7, text("")},
+            {10, integer(gmail ? 465 : 587)},
+            {11, integer(1)},
+            {13, text(gmail ? "gmailuser" : "hotmailuser")}};
+}
+
+}  // namespace
+
+int Simulator::switchMailService(long service) {
+    if (service < 1 || service > 3) return kWrongValue;
+    if (service == mailService_) return kNoError;
+    std::map<uint32_t, Value>& shown = mailServices_[mailService_];
+    for (uint32_t col : kMailServiceColumns)
+        if (const Object* o = model_.store.find(mailCell(col))) shown[col] = o->value;
+    auto kept = mailServices_.find(service);
+    const std::map<uint32_t, Value> fields = kept != mailServices_.end() ? kept->second : mailPreset(service);
+    for (const auto& [col, value] : fields)
+        if (Object* o = model_.store.find(mailCell(col))) o->value = value;
+    mailService_ = service;
+    return kNoError;
+}
+
 int Simulator::startCommand(const std::string& name, const Value& v, Done done) {
     if (name == kClockName) return setClock(v);
+    if (name == "dot11ARPSpoofingPreventionAction") return arpCommand(model_.store, v.num);
+    if (name == "emailNtfMailServerIndex") return switchMailService(v.num);
     long x = v.num;
     auto restartAfterAnswer = [&] {
         restartPending_ = true;
@@ -714,6 +831,8 @@ bool Simulator::controlSet(std::string rest, std::string* error) {
         *error = "expected s MM/DD/YYYY hh:mm:ss";
         return false;
     }
+    // The service index set directly names the field set the row shows now.
+    if (o && o->name == "emailNtfMailServerIndex") mailService_ = v.num;
     if (o) {
         o->value = v;
         o->uptime = false;

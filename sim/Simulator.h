@@ -154,6 +154,13 @@ private:
     std::vector<std::string> log_;
     int64_t clockOffset_ = 0;  // device clock minus the host's local time, in seconds
 
+    // E-mail notification: the outgoing mail service whose fields the row
+    // shows (the model starts with 1 "Internal"), and the fields kept for
+    // the others, by column.
+    int switchMailService(long service);
+    long mailService_ = 1;
+    std::map<long, std::map<uint32_t, Value>> mailServices_;
+
     bool silent_ = false;
     bool restarting_ = false;
     bool restartPending_ = false;

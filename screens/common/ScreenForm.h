@@ -8,8 +8,11 @@
 
 #include <initializer_list>
 
+class QCheckBox;
+class QComboBox;
 class QDialog;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +28,12 @@ VtEdit* newEdit(QWidget* form, const char* name, int minimumWidth);
 QPushButton* newButton(QWidget* form, const char* name, const QString& caption);
 // The form's status bar, named "StatusBar".
 VtStatusBar* newStatusBar(QWidget* form);
+// A drop-down list and a group box.
+QComboBox* newList(QWidget* parent, const char* name);
+QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title);
+// A check box as wide as its mark and caption, so that only they take a
+// click; without a caption the label beside it (its buddy) names it.
+QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption = QString());
 
 // The layout every screen shares: the caption/field grid, a centred row of
 // buttons below it, and the status bar along the bottom edge.

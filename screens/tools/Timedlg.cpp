@@ -186,34 +186,11 @@ QDateTime pcNow()
     return g_pcClock ? g_pcClock() : QDateTime::currentDateTime();
 }
 
-QComboBox* newList(QWidget* form, const char* name)
-{
-    auto* box = new QComboBox(form);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
 // Items "first" to "last", zero-padded to `width` digits.
 void fillNumbers(QComboBox* box, int first, int last, int width)
 {
     for (int n = first; n <= last; ++n)
         box->addItem(QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')));
-}
-
-// A check box as tall and wide as its mark: the caption is its buddy label.
-QCheckBox* newCheckBox(QWidget* form, const char* name)
-{
-    auto* box = new QCheckBox(form);
-    box->setObjectName(QLatin1String(name));
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return box;
-}
-
-QGroupBox* newGroup(QWidget* form, const char* name, const QString& title)
-{
-    auto* group = new QGroupBox(title, form);
-    group->setObjectName(QLatin1String(name));
-    return group;
 }
 
 // A caption row whose field spans `span` columns.
@@ -246,7 +223,7 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("FM_Time"));
 
     // Time Configuration
-    GB_TimeConfig = newGroup(this, "GB_TimeConfig", QStringLiteral("Time Configuration"));
+    GB_TimeConfig = ScreenForm::newGroup(this, "GB_TimeConfig", QStringLiteral("Time Configuration"));
     LB_CurrentTime = new QLabel(GB_TimeConfig);
     LB_CurrentTime->setObjectName(QStringLiteral("LB_CurrentTime"));
     LB_CurrentTime->setMinimumWidth(160);
@@ -256,30 +233,30 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     timeGrid->setColumnStretch(1, 1);
 
     // Automatic Time Configuration
-    GB_AutoTime = newGroup(this, "GB_AutoTime", QStringLiteral("Automatic Time Configuration"));
-    CheckBox_NTP = newCheckBox(GB_AutoTime, "CheckBox_NTP");
+    GB_AutoTime = ScreenForm::newGroup(this, "GB_AutoTime", QStringLiteral("Automatic Time Configuration"));
+    CheckBox_NTP = ScreenForm::newCheckBox(GB_AutoTime, "CheckBox_NTP");
     Ed_ServerIp = ScreenForm::newEdit(GB_AutoTime, "Ed_ServerIp", 120);
     Btn_Convert = ScreenForm::newButton(GB_AutoTime, "Btn_Convert", QStringLiteral("<<"));
     Btn_Convert->setFixedWidth(32);
-    CB_ServerName = newList(GB_AutoTime, "CB_ServerName");
+    CB_ServerName = ScreenForm::newList(GB_AutoTime, "CB_ServerName");
     CB_ServerName->addItem(QStringLiteral("Select NTP Server"));
     CB_ServerName->addItem(QString::fromLatin1(DefaultNtpServerName));
-    CB_TimeZone = newList(GB_AutoTime, "CB_TimeZone");
+    CB_TimeZone = ScreenForm::newList(GB_AutoTime, "CB_TimeZone");
     // The zone names are there before the binding puts them in again, so
     // that the form, whose size is fixed before the load, fits the longest.
     for (const VtOptionPair* zone = TimeZoneTable; zone->Label; ++zone)
         CB_TimeZone->addItem(QString::fromLatin1(zone->Label));
-    CheckBox_Daylight = newCheckBox(GB_AutoTime, "CheckBox_Daylight");
+    CheckBox_Daylight = ScreenForm::newCheckBox(GB_AutoTime, "CheckBox_Daylight");
 
-    GB_DstDates = newGroup(GB_AutoTime, "GB_DstDates", QStringLiteral("Daylight Saving Dates "));
-    CB_StartMonth = newList(GB_DstDates, "CB_StartMonth");
-    CB_StartWeek = newList(GB_DstDates, "CB_StartWeek");
-    CB_StartDay = newList(GB_DstDates, "CB_StartDay");
-    CB_StartTime = newList(GB_DstDates, "CB_StartTime");
-    CB_EndMonth = newList(GB_DstDates, "CB_EndMonth");
-    CB_EndWeek = newList(GB_DstDates, "CB_EndWeek");
-    CB_EndDay = newList(GB_DstDates, "CB_EndDay");
-    CB_EndTime = newList(GB_DstDates, "CB_EndTime");
+    GB_DstDates = ScreenForm::newGroup(GB_AutoTime, "GB_DstDates", QStringLiteral("Daylight Saving Dates "));
+    CB_StartMonth = ScreenForm::newList(GB_DstDates, "CB_StartMonth");
+    CB_StartWeek = ScreenForm::newList(GB_DstDates, "CB_StartWeek");
+    CB_StartDay = ScreenForm::newList(GB_DstDates, "CB_StartDay");
+    CB_StartTime = ScreenForm::newList(GB_DstDates, "CB_StartTime");
+    CB_EndMonth = ScreenForm::newList(GB_DstDates, "CB_EndMonth");
+    CB_EndWeek = ScreenForm::newList(GB_DstDates, "CB_EndWeek");
+    CB_EndDay = ScreenForm::newList(GB_DstDates, "CB_EndDay");
+    CB_EndTime = ScreenForm::newList(GB_DstDates, "CB_EndTime");
 
     auto* autoGrid = new QGridLayout;
     autoGrid->setHorizontalSpacing(12);
@@ -310,13 +287,13 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     autoBox->addWidget(GB_DstDates);
 
     // Set the Date and Time Manually: date on the first row, time below.
-    GB_ManualTime = newGroup(this, "GB_ManualTime", QStringLiteral("Set the Date and Time Manually"));
-    CB_Year = newList(GB_ManualTime, "CB_Year");
-    CB_Month = newList(GB_ManualTime, "CB_Month");
-    CB_Day = newList(GB_ManualTime, "CB_Day");
-    CB_Hour = newList(GB_ManualTime, "CB_Hour");
-    CB_Minute = newList(GB_ManualTime, "CB_Minute");
-    CB_Second = newList(GB_ManualTime, "CB_Second");
+    GB_ManualTime = ScreenForm::newGroup(this, "GB_ManualTime", QStringLiteral("Set the Date and Time Manually"));
+    CB_Year = ScreenForm::newList(GB_ManualTime, "CB_Year");
+    CB_Month = ScreenForm::newList(GB_ManualTime, "CB_Month");
+    CB_Day = ScreenForm::newList(GB_ManualTime, "CB_Day");
+    CB_Hour = ScreenForm::newList(GB_ManualTime, "CB_Hour");
+    CB_Minute = ScreenForm::newList(GB_ManualTime, "CB_Minute");
+    CB_Second = ScreenForm::newList(GB_ManualTime, "CB_Second");
     fillNumbers(CB_Year, kFirstYear, std::max(2012, pcNow().date().year() + kYearsAhead), 4);
     fillNumbers(CB_Month, 1, 12, 2);
     fillNumbers(CB_Day, 1, 31, 2);
@@ -352,7 +329,7 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     // Hidden holders, outside the layout.
     Ed_DateTime = ScreenForm::newEdit(this, "Ed_DateTime", 0);
     Ed_DateTime->hide();
-    CB_InDays = newList(this, "CB_InDays");
+    CB_InDays = ScreenForm::newList(this, "CB_InDays");
     CB_InDays->hide();
     LB_InDays = new QLabel(QStringLiteral("Daylight Saving Offset "), this);
     LB_InDays->setObjectName(QStringLiteral("LB_InDays"));

@@ -141,7 +141,10 @@ TEST(SimBehaviour, InjectedErrorsReachTheManagerUnchanged) {
 
 TEST(SimBehaviour, EmptyPdusEndOfTreeAndNullValues) {
     SimulatedDevice sim;
-    const std::string last = kRoot + ".5.4.10.0";  // the last object the model serves
+    // The last object the model serves.
+    const std::vector<std::string> all = sim.control("walk 1.3");
+    ASSERT_FALSE(all.empty());
+    const std::string last = all.back().substr(0, all.back().find(' '));
     for (const char* version : {"v1", "v2c"}) {
         SCOPED_TRACE(version);
         SnmpProbe read(sim.address(), sim.port(), version, "gondek");
@@ -513,4 +516,71 @@ TEST(SimBehaviour, StaticLeaseDeleteFreesItsRow) {
         Reply refused = write.set({{del, 'i', index}});
         EXPECT_EQ(refused.errstat, 10) << index;  // wrongValue
     }
+}
+
+// The ARP gateway command: "add" appends up to eight distinct pairs, "del"
+// removes the matching pair and moves the later rows up; refusals change
+// nothing. Only rows in use are published.
+TEST(SimBehaviour, ArpGatewayCommandAddsAndDeletesRows) {
+    SimulatedDevice sim;
+    const std::string ip = kRoot + ".3.15.2.1.0", mac = kRoot + ".3.15.2.2.0", action = kRoot + ".3.15.2.3.0";
+    const std::string entry = kRoot + ".3.15.2.4.1";
+    SnmpProbe write(sim.address(), sim.port(), "v2c", "mardule", 1000, 0);
+    auto gateway = [&](int n, int act) {
+        return write.set({{ip, 'a', "10.0.0." + std::to_string(n)}, {mac, 'x', "00AABB0000" + std::to_string(10 + n)},
+                          {action, 'i', std::to_string(act)}}).errstat;
+    };
+    EXPECT_TRUE(sim.control("walk " + entry).empty());
+    for (int n = 1; n <= 8; ++n) ASSERT_EQ(gateway(n, 1), 0) << n;
+    EXPECT_EQ(gateway(9, 1), 5);  // a ninth
+    EXPECT_EQ(write.set({{ip, 'a', "10.0.0.9"}, {mac, 'x', "00AABB000011"}, {action, 'i', "1"}}).errstat, 5)
+        << "a listed MAC address";
+    EXPECT_EQ(sim.control("walk " + entry).size(), 24u);
+
+    ASSERT_EQ(gateway(3, 0), 0);
+    EXPECT_EQ(gateway(3, 0), 5);  // no longer listed
+    EXPECT_EQ(write.set({{ip, 'a', "10.0.0.4"}, {mac, 'x', "00AABB000015"}, {action, 'i', "0"}}).errstat, 5)
+        << "address and MAC of different gateways";
+    EXPECT_EQ(gateway(4, 2), 10);  // no such action
+    auto walk = sim.control("walk " + entry);
+    ASSERT_EQ(walk.size(), 21u);
+    EXPECT_EQ(walk[2], entry + ".1.3 i:3");
+    EXPECT_EQ(walk[7 + 2], entry + ".2.3 a:10.0.0.4");
+    EXPECT_EQ(walk[14 + 2], entry + ".3.3 x:00AABB000014");
+    EXPECT_EQ(walk[14 + 6], entry + ".3.7 x:00AABB000018");
+
+    // A row written in place keeps its place.
+    ASSERT_EQ(write.set({{entry + ".2.3", 'a', "10.0.0.40"}}).errstat, 0);
+    EXPECT_EQ(sim.value(entry + ".2.3"), "a:10.0.0.40");
+    EXPECT_EQ(write.set({{entry + ".2.9", 'a', "10.0.0.41"}}).errstat, 11) << "noCreation";
+}
+
+// The mail service index selects which field set the e-mail row shows: the
+// presets of a web service the first time, what was written for it later.
+TEST(SimBehaviour, MailServiceIndexSwitchesTheFieldSets) {
+    SimulatedDevice sim;
+    const std::string row = kRoot + ".5.4.11.1.1.";
+    auto cell = [&](int col) { return row + std::to_string(col) + ".1"; };
+    SnmpProbe write(sim.address(), sim.port(), "v2c", "mardule", 1000, 0);
+    ASSERT_EQ(write.set({{cell(5), 'a', "192.168.0.25"}, {cell(13), 's', "alice"}, {cell(2), 'i', "1"}}).errstat, 0);
+
+    ASSERT_EQ(write.set({{cell(12), 'i', "2"}}).errstat, 0);
+    EXPECT_EQ(sim.value(cell(5)), "a:74.125.24.108");
+    EXPECT_EQ(sim.value(cell(10)), "i:465");
+    EXPECT_EQ(sim.value(cell(13)), "s:\"gmailuser\"");
+    EXPECT_EQ(sim.value(cell(6)), "i:1");
+    EXPECT_EQ(sim.value(cell(2)), "i:1") << "the notification switch is shared";
+    // Values written with the index go to the service chosen.
+    ASSERT_EQ(write.set({{cell(12), 'i', "3"}, {cell(13), 's', "bob"}}).errstat, 0);
+    EXPECT_EQ(sim.value(cell(10)), "i:587");
+    EXPECT_EQ(sim.value(cell(13)), "s:\"bob\"");
+
+    ASSERT_EQ(write.set({{cell(12), 'i', "1"}}).errstat, 0);
+    EXPECT_EQ(sim.value(cell(5)), "a:192.168.0.25");
+    EXPECT_EQ(sim.value(cell(13)), "s:\"alice\"");
+    EXPECT_EQ(sim.value(cell(10)), "i:25");
+    ASSERT_EQ(write.set({{cell(12), 'i', "3"}}).errstat, 0);
+    EXPECT_EQ(sim.value(cell(13)), "s:\"bob\"");
+    EXPECT_EQ(write.set({{cell(12), 'i', "4"}}).errstat, 10);
+    EXPECT_EQ(sim.value(cell(12)), "i:3");
 }
