@@ -389,8 +389,12 @@ QWidget* TFM_VlanSetting::BuildEditPage()
         for (int c = 0; c < 3; ++c) {
             buttons[c] = new QRadioButton(frame);
             buttons[c]->setObjectName(QStringLiteral("RB_%1%2").arg(QLatin1String(port.stem), QLatin1String(suffixes[c])));
-            buttons[c]->setFixedWidth(kRadioColumnWidth);
+            // As wide as its mark, so that a click beside it misses it as
+            // it would beside a captioned button.
+            const int mark = buttons[c]->sizeHint().width();
+            buttons[c]->setFixedWidth(mark);
             row->addWidget(buttons[c]);
+            row->addSpacing(kRadioColumnWidth - mark);
         }
         Radios[i] = {buttons[0], buttons[1], buttons[2]};
         this->*port.untag = buttons[0];

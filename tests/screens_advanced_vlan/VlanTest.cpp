@@ -352,10 +352,9 @@ TEST_F(VlanScreen, AddingWritesTheSwitchThenTheNextFreeSlotThenWalks)
     presetVlans({kDefault, kStaff});
     sim_->clearJournal();
     auto form = open();
-    sim_->clearJournal();
-
     choosePage(*form, TFM_VlanSetting::PageEditVlan);
     EXPECT_EQ(form->LB_Index->text(), "3");
+    sim_->clearJournal();
     addVlan(*form, kGuest);
     ASSERT_TRUE(settled(*form));
 
