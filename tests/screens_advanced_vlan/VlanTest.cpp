@@ -106,6 +106,12 @@ protected:
         return waitUntil([&] { return !form.VlanRequest->Busy && !form.ApModeRequest->Busy; });
     }
 
+    static std::string lastSet()
+    {
+        const std::vector<std::string> all = sets();
+        return all.empty() ? std::string("(no SET)") : all.back();
+    }
+
     static QString status(const TFM_VlanSetting& form) { return form.StatusBar->panelText(0); }
 
     // Entries of LV_VlanListUser as "VID | name | untag ports | tag ports".
@@ -366,7 +372,8 @@ TEST_F(VlanScreen, AddingWritesTheSwitchThenTheNextFreeSlotThenWalks)
     EXPECT_EQ(sets().size(), 2u);
 
     EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
-    EXPECT_EQ(entries(*form).back(), "20 | guest | Primary,W-7 | LAN");
+    ASSERT_EQ(entries(*form).size(), 3u);
+    EXPECT_EQ(entries(*form)[2], "20 | guest | Primary,W-7 | LAN");
     EXPECT_EQ(status(*form), "Get OK!");
     // Ready for the next one.
     EXPECT_EQ(form->LB_Index->text(), "4");
@@ -481,7 +488,7 @@ TEST_F(VlanScreen, DeleteAsksAndWritesOnlyTheDeleteColumnOfThatSlot)
     choosePage(*form, TFM_VlanSetting::PageEditVlan);
     addVlan(*form, kStaff);
     ASSERT_TRUE(settled(*form));
-    EXPECT_EQ(sets().back(), slotSet(3, kStaff));
+    EXPECT_EQ(lastSet(), slotSet(3, kStaff));
 }
 
 TEST_F(VlanScreen, FailedWalkAndWriteShowTheErrorAndLeaveTheListAsItWas)
@@ -511,7 +518,7 @@ TEST_F(VlanScreen, FailedWalkAndWriteShowTheErrorAndLeaveTheListAsItWas)
     choosePage(*form, TFM_VlanSetting::PageEditVlan);
     addVlan(*form, kGuest);
     ASSERT_TRUE(settled(*form));
-    EXPECT_EQ(sets().back(), slotSet(3, kGuest));
+    EXPECT_EQ(lastSet(), slotSet(3, kGuest));
     EXPECT_EQ(entries(*form).size(), 3u);
 }
 
