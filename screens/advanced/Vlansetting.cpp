@@ -86,12 +86,58 @@ const VtSNMPVariable VlanTableVars[] = {
 };
 #undef VLAN_MEMBER
 
+const VtOptionPair VlanRefreshTable[] = {{0, "nothing"}, {1, "refresh"}, {0, nullptr}};
+const VtOptionList VlanOptRefresh(VlanRefreshTable);
+
+// Scalar list: whether the device assigns the PVIDs itself.
+const VtSNMPVariable VlanPvidAutoVars[] = {
+    {VT_DEVICE_ROOT ".3.6.2.1", "dot11PvidAutoAssignStatus", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE,
+     &VlanOptDisableEnable},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+// Fixed list: the 18 PVIDs in port order.
+#define VLAN_PVID(n, name) {VT_DEVICE_ROOT ".3.6.2.2.1." #n ".1", name, VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr}
+const VtSNMPVariable VlanPvidVars[] = {
+    VLAN_PVID(2, "dot11PvidSettingMgmt"),    VLAN_PVID(3, "dot11PvidSettingLan"),
+    VLAN_PVID(4, "dot11PvidSettingPrimary"), VLAN_PVID(5, "dot11PvidSettingMssid1"),
+    VLAN_PVID(6, "dot11PvidSettingMssid2"),  VLAN_PVID(7, "dot11PvidSettingMssid3"),
+    VLAN_PVID(8, "dot11PvidSettingMssid4"),  VLAN_PVID(9, "dot11PvidSettingMssid5"),
+    VLAN_PVID(10, "dot11PvidSettingMssid6"), VLAN_PVID(11, "dot11PvidSettingMssid7"),
+    VLAN_PVID(12, "dot11PvidSettingWds1"),   VLAN_PVID(13, "dot11PvidSettingWds2"),
+    VLAN_PVID(14, "dot11PvidSettingWds3"),   VLAN_PVID(15, "dot11PvidSettingWds4"),
+    VLAN_PVID(16, "dot11PvidSettingWds5"),   VLAN_PVID(17, "dot11PvidSettingWds6"),
+    VLAN_PVID(18, "dot11PvidSettingWds7"),   VLAN_PVID(19, "dot11PvidSettingWds8"),
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+#undef VLAN_PVID
+
+// Scalar list: writing "refresh" makes the device recompute its port table.
+const VtSNMPVariable VlanRefreshVars[] = {
+    {VT_DEVICE_ROOT ".3.6.3.1", "dot11PortListRefresh", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &VlanOptRefresh},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+// Table list, one key: per port (in port order) the VIDs it carries tagged
+// and untagged, as text, and its name. Positions are TFM_VlanSetting::PortCol*.
+const VtSNMPVariable VlanPortTableVars[] = {
+    {VT_DEVICE_ROOT ".3.6.3.2.1.1", "dot11PortListIndex", VT_SYNTAX_INTEGER, VT_ACCESS_NOTACCESS, nullptr},
+    {VT_DEVICE_ROOT ".3.6.3.2.1.2", "dot11PortListTagVid", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {VT_DEVICE_ROOT ".3.6.3.2.1.3", "dot11PortListUntagVid", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {VT_DEVICE_ROOT ".3.6.3.2.1.4", "dot11PortLisPortName", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
 constexpr int kApModeTimeout = 2000;  // 20 s per try
 constexpr int kVlanTimeout = 10000;   // 100 s per try
 constexpr int kVidMaxLength = 4;
 constexpr int kNameMaxLength = 32;
 constexpr int kPvidMaxLength = 4;
 constexpr int kMaxVid = 4094;
+// The order in which PVID Save checks the boxes (and the PVID page shows
+// them, reading down its columns).
+constexpr int kPvidCheckOrder[TFM_VlanSetting::PortCount] = {0, 1, 2,  3,  4,  5,  10, 11, 12,
+                                                             13, 6, 7, 8, 9, 14, 15, 16, 17};
 
 // Items of CB_APMode (dot11ApMode 1 .. 4) and CB_LimitVidStatus.
 enum { ApAccessPoint = 0, ApWdsWithAp = 1, ApWds = 2, ApWirelessClient = 3 };
@@ -214,7 +260,8 @@ TFM_VlanSetting::~TFM_VlanSetting()
     LV_VlanListUser->removeEventFilter(this);
     // The requests are children of the form and may still wait for answers:
     // nothing may call back into the form once it is going.
-    for (VtSNMPRequest2Edits* r : {ApModeRequest, LimitRequest, StatusRequest, VlanRequest}) {
+    for (VtSNMPRequest2Edits* r : {ApModeRequest, LimitRequest, StatusRequest, PvidAutoRequest, PvidRequest,
+                                   RefreshRequest, PortRequest, VlanRequest}) {
         r->OnLoadDone = nullptr;
         r->OnSaveDone = nullptr;
         r->Request.OnResult = nullptr;
@@ -291,7 +338,7 @@ void TFM_VlanSetting::BuildForm()
         order.insert(order.end(), all[group].begin(), all[group].end());
     }
     order.insert(order.end(), {AddButton, CB_PvidAutoStatus, Btn_PvidApply});
-    for (int i : {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 6, 7, 8, 9, 14, 15, 16, 17})
+    for (int i : kPvidCheckOrder)
         order.push_back(PvidBoxes[i]);
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -310,6 +357,7 @@ void TFM_VlanSetting::BuildForm()
     connect(Btn_VlanEdit, &QPushButton::clicked, this, &TFM_VlanSetting::Btn_VlanEditClick);
     connect(Btn_VlanDelete, &QPushButton::clicked, this, &TFM_VlanSetting::Btn_VlanDeleteClick);
     connect(AddButton, &QPushButton::clicked, this, &TFM_VlanSetting::AddButtonClick);
+    connect(Btn_PvidApply, &QPushButton::clicked, this, &TFM_VlanSetting::Btn_PvidApplyClick);
     // A click on the list (an entry or the empty space below the entries)
     // and moving through it with the keys.
     LV_VlanListUser->viewport()->installEventFilter(this);
@@ -473,11 +521,10 @@ QWidget* TFM_VlanSetting::BuildPvidPage()
 
     // Three columns read top to bottom: Mgmt .. S-3, W-1 .. W-4 S-4 S-5,
     // S-6 S-7 W-5 .. W-8 (the order in which Save checks the boxes).
-    const int visualOrder[PortCount] = {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 6, 7, 8, 9, 14, 15, 16, 17};
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     for (int k = 0; k < PortCount; ++k) {
-        const int i = visualOrder[k];
+        const int i = kPvidCheckOrder[k];
         VtEdit* box = ScreenForm::newEdit(TabSheet_PvidSetting, kPorts[i].pvidBox, 50);
         box->setMaximumWidth(60);
         PvidBoxes[i] = box;
@@ -526,6 +573,10 @@ void TFM_VlanSetting::FormCreate()
     ApModeRequest = new VtSNMPRequest2Edits(this);
     LimitRequest = NewBlockingRequest(false);
     StatusRequest = NewBlockingRequest(true);
+    PvidAutoRequest = NewBlockingRequest(true);
+    PvidRequest = NewBlockingRequest(true);
+    RefreshRequest = NewBlockingRequest(true);
+    PortRequest = new VtSNMPRequest2Edits(this);
     VlanRequest = new VtSNMPRequest2Edits(this);
 
     // 1.
@@ -555,6 +606,38 @@ void TFM_VlanSetting::FormCreate()
         if (StatusRequest->Load())
             LB_VlanMode->setText(CB_VlanMode->currentIndex() == 0 ? QStringLiteral("Static")
                                                                   : QStringLiteral("Dynamic"));
+    });
+    // 5.
+    guarded(StatusBar, [this] {
+        PvidAutoRequest->Request.VarList = VtSNMPVarList(VlanPvidAutoVars, SVT_SV);
+        PvidAutoRequest->BindComboBox(0, CB_PvidAutoStatus);
+        if (PvidAutoRequest->Load())
+            PvidAutoRule();
+    });
+    // 6.
+    guarded(StatusBar, [this] {
+        PvidRequest->Request.VarList = VtSNMPVarList(VlanPvidVars, MVT_SV);
+        for (int i = 0; i < PortCount; ++i)
+            PvidRequest->BindFormatted(i, QStringLiteral("%s"), PvidBoxes[i]);
+        PvidRequest->Load();
+    });
+    // 7.
+    guarded(StatusBar, [this] {
+        RefreshRequest->Request.VarList = VtSNMPVarList(VlanRefreshVars, SVT_SV);
+        RefreshRequest->BindComboBox(0, CB_PortListRefresh);
+        RefreshRequest->Load();
+    });
+    // 8. The device recomputes its port table, which is then walked into
+    // its hidden list.
+    guarded(StatusBar, [this] {
+        PortRequest->Request.VarList = VtSNMPVarList(VlanPortTableVars, MVT_UMV, 1);
+        PortRequest->Request.Timeout = kVlanTimeout;
+        PortRequest->OnLoadDone = [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { PortWalkDone(s, r); };
+        PortRequest->BindListView(LV_PortList);
+        PortRequest->SetLogTarget(StatusBar->panel(0));
+        CB_PortListRefresh->setCurrentIndex(1);
+        RefreshRequest->Save(true, true);
+        PortRequest->Load();
     });
     // 9. The VLAN table into its hidden list; a selected row fills the
     // Add/Edit page's boxes and the port boxes.
@@ -611,6 +694,16 @@ void TFM_VlanSetting::VlanWalkDone(VtSNMPRequest2Controls*, VtSNMPError& result)
     ShowPage(PageVlanList);
     Btn_VlanEdit->setEnabled(false);
     Btn_VlanDelete->setEnabled(false);
+    ShowStatus(QStringLiteral("Get OK!"));
+}
+
+void TFM_VlanSetting::PortWalkDone(VtSNMPRequest2Controls*, VtSNMPError& result)
+{
+    if (result.Code != 0) {
+        ShowStatus(QString::fromStdString(result.Message));
+        return;
+    }
+    RebuildPortList();
     ShowStatus(QStringLiteral("Get OK!"));
 }
 
@@ -768,6 +861,42 @@ void TFM_VlanSetting::RebuildVlanList()
     }
 }
 
+void TFM_VlanSetting::RebuildPortList()
+{
+    LV_PortListUser->clearRows();
+    // A table of another length cannot be matched to the ports.
+    if (LV_PortList->rowCount() != PortCount)
+        return;
+    for (int row = 0; row < PortCount; ++row)
+        LV_PortListUser->addRow({LV_PortList->cell(row, PortColName), LV_PortList->cell(row, PortColTag),
+                                 LV_PortList->cell(row, PortColUntag), QString()});
+    FillPvidColumn();
+}
+
+void TFM_VlanSetting::FillPvidColumn()
+{
+    // The device lists its ports in port order.
+    if (LV_PortListUser->rowCount() != PortCount)
+        return;
+    for (int i = 0; i < PortCount; ++i)
+        LV_PortListUser->setCell(i, 3, PvidBoxes[i]->text());
+}
+
+void TFM_VlanSetting::RefreshPortList()
+{
+    CB_PortListRefresh->setCurrentIndex(1);
+    bool refreshed = false;
+    guarded(StatusBar, [&] { refreshed = RefreshRequest->Save(true, true); });
+    guarded(StatusBar, [this] {
+        LimitRequest->Load();
+        RefreshRequest->Load();
+        PvidRequest->Load();
+    });
+    // One walk at a time: a second one would mix its rows into the first.
+    if (refreshed && !PortRequest->Busy)
+        guarded(StatusBar, [this] { PortRequest->Load(); });
+}
+
 int TFM_VlanSetting::RowOfEntry(int entry) const
 {
     return entry >= 0 && entry < static_cast<int>(entryRows_.size()) ? entryRows_[entry] : -1;
@@ -883,6 +1012,8 @@ void TFM_VlanSetting::PageControl1Change()
         EntryMode = EntryPageChanged;
     }
     StatusRule();
+    if (PageControl1->currentIndex() == PagePortList)
+        RefreshPortList();
 }
 
 void TFM_VlanSetting::LV_VlanListUserClick()
@@ -1000,7 +1131,7 @@ void TFM_VlanSetting::AddButtonClick()
     Ed_VlanID->setEnabled(true);
     Editing = false;
     ShowArpItemOnClient();
-    WriteStatus();
+    Write(StatusRequest);
     bool started = false;
     try {
         VlanRequest->Save(true, true);
@@ -1019,8 +1150,54 @@ void TFM_VlanSetting::Btn_SaveClick()
 {
     if (Enabled())
         ShowArpItemOnClient();
-    WriteStatus();
+    Write(StatusRequest);
     BackToVlanList();
+}
+
+bool TFM_VlanSetting::CheckPvidInput()
+{
+    for (int i : kPvidCheckOrder) {
+        VtEdit* box = PvidBoxes[i];
+        const int pvid = decimalValue(box->text());
+        if (pvid >= 1 && pvid <= kMaxVid)
+            continue;
+        ScreenForm::passChecks(this, {{true, "The PVID value range is 1~4094.", "Warning", box}}, false);
+        box->setText(QStringLiteral("1"));
+        return false;
+    }
+    return true;
+}
+
+void TFM_VlanSetting::Btn_PvidApplyClick()
+{
+    // Every branch writes the switch alone.
+    VtSNMPVarList& status = StatusRequest->Request.VarList;
+    status.Item(0).Access = VT_ACCESS_READWRITE;
+    status.Item(1).Access = VT_ACCESS_INVALID;
+
+    if (!Enabled()) {
+        if (Write(StatusRequest))
+            BackToVlanList();
+    } else if (CB_PvidAutoStatus->currentIndex() == 1) {
+        // The device assigns the PVIDs: the boxes are not written.
+        ShowArpItemOnClient();
+        bool ok = Write(StatusRequest);
+        ok = Write(PvidAutoRequest) && ok;
+        ShowStatus(ok ? QStringLiteral("Set OK!") : QStringLiteral("Set Error!"));
+        BackToVlanList();
+    } else if (CheckPvidInput()) {
+        ShowArpItemOnClient();
+        bool ok = Write(StatusRequest);
+        ok = Write(PvidAutoRequest) && ok;
+        ok = Write(PvidRequest) && ok;
+        if (ok) {
+            guarded(StatusBar, [this] { PvidRequest->Load(); });
+            FillPvidColumn();
+        }
+        ShowStatus(ok ? QStringLiteral("Set OK!") : QStringLiteral("Set Error!"));
+        BackToVlanList();
+    }
+    status.Item(1).Access = VT_ACCESS_READONLY;
 }
 
 // ---------------------------------------------------------------------------
@@ -1034,10 +1211,10 @@ void TFM_VlanSetting::ShowArpItemOnClient()
         mainSeam().setArpSpoofingVisible(true);
 }
 
-bool TFM_VlanSetting::WriteStatus()
+bool TFM_VlanSetting::Write(VtSNMPRequest2Edits* request)
 {
     try {
-        return StatusRequest->Save(true, true);
+        return request->Save(true, true);
     } catch (const std::exception& e) {
         ShowStatus(QString::fromStdString(e.what()));
         return false;

@@ -145,6 +145,10 @@ public:
     VtSNMPRequest2Edits* ApModeRequest;
     VtSNMPRequest2Edits* LimitRequest;
     VtSNMPRequest2Edits* StatusRequest;  // dot11VlanStatus, dot11VlanMode
+    VtSNMPRequest2Edits* PvidAutoRequest;
+    VtSNMPRequest2Edits* PvidRequest;     // the 18 PVIDs in port order
+    VtSNMPRequest2Edits* RefreshRequest;  // dot11PortListRefresh
+    VtSNMPRequest2Edits* PortRequest;     // the port table
     VtSNMPRequest2Edits* VlanRequest;
 
     // Form state
@@ -160,6 +164,7 @@ public:
     void Btn_VlanEditClick();
     void Btn_VlanDeleteClick();
     void AddButtonClick();
+    void Btn_PvidApplyClick();
     void Btn_SaveClick();
     // The nine "All" buttons: column 0 Untag, 1 Tag, 2 Not Member.
     void AllButtonClick(int group, int column);
@@ -178,6 +183,7 @@ private:
 
     void VlanWalkDone(VtSNMPRequest2Controls* sender, VtSNMPError& result);
     void VlanWriteDone(VtSNMPRequest2Controls* sender, VtSNMPError& result);
+    void PortWalkDone(VtSNMPRequest2Controls* sender, VtSNMPError& result);
 
     void StatusRule();
     // Steps 2 to 4 of the status rule: which controls dynamic mode and the
@@ -187,6 +193,13 @@ private:
     void ShowEnablingWarnings();
 
     void RebuildVlanList();
+    // The port list from LV_PortList, only when the device gave all 18 ports.
+    void RebuildPortList();
+    // PVID column of LV_PortListUser from the PVID boxes.
+    void FillPvidColumn();
+    // Has the device recompute the port table, reads the limit, the refresh
+    // and the PVIDs again, and walks the table when the device took it.
+    void RefreshPortList();
     // Row of LV_VlanList shown by entry `entry` of LV_VlanListUser; -1 when none.
     int RowOfEntry(int entry) const;
     // Selects the LV_VlanList row that the selected entry of LV_VlanListUser
@@ -204,13 +217,15 @@ private:
     // Sets each port box from its radio buttons.
     void CollectMemberships();
     bool CheckVlanInput();
+    bool CheckPvidInput();
 
     bool Enabled() const;  // CB_VlanStatus shows "Enable"
     bool Dynamic() const;  // CB_VlanMode shows dynamic
     bool WirelessClient() const;
     void ShowArpItemOnClient();
-    // Writes the switch; the mode is read-only and never goes.
-    bool WriteStatus();
+    // A blocking write; a binding error shows in the status bar and counts
+    // as a failure.
+    bool Write(VtSNMPRequest2Edits* request);
     void SetVlanColumnAccess(int first, int last, int access);
     void ShowPage(int page);
     void BackToVlanList();

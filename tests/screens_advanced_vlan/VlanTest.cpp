@@ -30,6 +30,12 @@ const std::string kVlanMode = kRoot + ".3.6.1.2.0";
 const std::string kLimit = kRoot + ".4.10.1.1.0";
 const std::string kApMode = kRoot + ".2.1.3.3.1.1.1.28.1";
 const std::string kVlanEntry = kRoot + ".3.6.1.3.1";
+const std::string kPvidAuto = kRoot + ".3.6.2.1.0";
+const std::string kRefresh = kRoot + ".3.6.3.1.0";
+const std::string kPortEntry = kRoot + ".3.6.3.2.1";
+
+// PVID of port i (0 .. 17, port order).
+std::string pvid(int port) { return kRoot + ".3.6.2.2.1." + std::to_string(port + 2) + ".1"; }
 
 std::string vlanColumn(int col) { return kVlanEntry + "." + std::to_string(col); }
 std::string vlanCell(int col, int row) { return vlanColumn(col) + "." + std::to_string(row); }
@@ -56,6 +62,28 @@ std::string slotSet(int row, const Vlan& v)
     return line;
 }
 
+// The SET of the 18 PVIDs in port order.
+std::string pvidSet(const std::vector<int>& values)
+{
+    std::string line = "SET v2c";
+    for (int i = 0; i < 18; ++i)
+        line += " " + pvid(i) + "=i:" + std::to_string(values[i]);
+    return line;
+}
+
+std::string pvidGet()
+{
+    std::string line = "GET v2c";
+    for (int i = 0; i < 18; ++i)
+        line += " " + pvid(i);
+    return line;
+}
+
+std::string firstPortWalkStep()
+{
+    return "GETNEXT v2c " + kPortEntry + ".2 " + kPortEntry + ".3 " + kPortEntry + ".4";
+}
+
 std::string firstVlanWalkStep()
 {
     std::string line = "GETNEXT v2c";
@@ -69,12 +97,15 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        for (const std::string& oid : {vlanCell(2, 1), vlanCell(2, 2), vlanCell(22, 2)})
+        for (const std::string& oid : {vlanCell(2, 1), vlanCell(2, 3), kRefresh, pvid(5), kPortEntry + ".2.1"})
             sim_->injectError(oid, 0);
         sim_->setValue(kVlanStatus, 'i', "1");
         sim_->setValue(kVlanMode, 'i', "0");
         sim_->setValue(kLimit, 'i', "0");
         sim_->setValue(kApMode, 'i', "1");
+        sim_->setValue(kPvidAuto, 'i', "0");
+        for (int i = 0; i < 18; ++i)
+            sim_->setValue(pvid(i), 'i', "1");
         presetVlans({{1, "default", kAllUntag}});
         sim_->clearJournal();
     }
@@ -92,18 +123,23 @@ protected:
         }
     }
 
-    std::unique_ptr<TFM_VlanSetting> open()
+    // The form once every read of its opening has been answered; the journal
+    // then starts empty unless kept.
+    std::unique_ptr<TFM_VlanSetting> open(bool keepJournal = false)
     {
         auto form = std::make_unique<TFM_VlanSetting>();
         showActive(form.get());
         EXPECT_TRUE(settled(*form));
+        if (!keepJournal)
+            sim_->clearJournal();
         return form;
     }
 
     // The asynchronous reads and writes have all been answered.
     static bool settled(const TFM_VlanSetting& form)
     {
-        return waitUntil([&] { return !form.VlanRequest->Busy && !form.ApModeRequest->Busy; });
+        return waitUntil(
+            [&] { return !form.VlanRequest->Busy && !form.ApModeRequest->Busy && !form.PortRequest->Busy; });
     }
 
     static std::string lastSet()
@@ -198,7 +234,7 @@ TEST_F(VlanScreen, OpensOnTheVlanListWithTheDeviceVlans)
 {
     presetVlans({kDefault, kStaff, kGuest});
     sim_->clearJournal();
-    auto form = open();
+    auto form = open(true);
 
     EXPECT_EQ(form->windowTitle(), "Advanced \\ VLAN");
     EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
@@ -226,13 +262,19 @@ TEST_F(VlanScreen, OpensOnTheVlanListWithTheDeviceVlans)
     EXPECT_EQ(form->Ed_VlanID->text(), "");
     EXPECT_EQ(checkedRadios(*form), kAllUntag);
 
+    // The port table is recomputed before it is walked.
     const std::vector<std::string> journal = sim_->journal();
-    ASSERT_GE(journal.size(), 4u);
+    ASSERT_GE(journal.size(), 9u);
     EXPECT_EQ(journal[0], "GET v2c " + kApMode);
     EXPECT_EQ(journal[1], "GET v2c " + kLimit);
     EXPECT_EQ(journal[2], "GET v2c " + kVlanStatus + " " + kVlanMode);
-    EXPECT_EQ(journal[3], firstVlanWalkStep());
-    EXPECT_TRUE(sets().empty());
+    EXPECT_EQ(journal[3], "GET v2c " + kPvidAuto);
+    EXPECT_EQ(journal[4], pvidGet());
+    EXPECT_EQ(journal[5], "GET v2c " + kRefresh);
+    EXPECT_EQ(journal[6], "SET v2c " + kRefresh + "=i:1");
+    EXPECT_EQ(journal[7], firstPortWalkStep());
+    EXPECT_EQ(journal[8], firstVlanWalkStep());
+    EXPECT_EQ(sets().size(), 1u);
 
     for (QWidget* hidden : std::initializer_list<QWidget*>{form->LV_VlanList, form->LV_PortList, form->LB_Index,
                                                            form->CB_VlanItemDel, form->CB_PortListRefresh,
@@ -306,7 +348,6 @@ TEST_F(VlanScreen, CaptionsColumnsAndRadioGroups)
 TEST_F(VlanScreen, SaveChecksTheVlanInOrder)
 {
     presetVlans({kDefault, kStaff});
-    sim_->clearJournal();
     auto form = open();
     choosePage(*form, TFM_VlanSetting::PageEditVlan);
 
@@ -356,7 +397,6 @@ TEST_F(VlanScreen, SaveChecksTheVlanInOrder)
 TEST_F(VlanScreen, AddingWritesTheSwitchThenTheNextFreeSlotThenWalks)
 {
     presetVlans({kDefault, kStaff});
-    sim_->clearJournal();
     auto form = open();
     choosePage(*form, TFM_VlanSetting::PageEditVlan);
     EXPECT_EQ(form->LB_Index->text(), "3");
@@ -384,7 +424,6 @@ TEST_F(VlanScreen, EditLoadsTheVlanAndWritesItBackInItsSlotKeepingItsVid)
 {
     sim_->setValue(kVlanStatus, 'i', "0");
     presetVlans({kDefault, kStaff, kGuest});
-    sim_->clearJournal();
     auto form = open();
 
     clickEntry(form->LV_VlanListUser, 1);
@@ -423,7 +462,6 @@ TEST_F(VlanScreen, EditLoadsTheVlanAndWritesItBackInItsSlotKeepingItsVid)
 TEST_F(VlanScreen, WithEighteenVlansOnlyAnEditedOneCanBeSaved)
 {
     sim_->control("table fill " + kVlanEntry + " 18");
-    sim_->clearJournal();
     auto form = open();
     ASSERT_EQ(form->LV_VlanListUser->rowCount(), 18);
     EXPECT_EQ(form->EntryMode, TFM_VlanSetting::EntryFull);
@@ -451,7 +489,6 @@ TEST_F(VlanScreen, WithEighteenVlansOnlyAnEditedOneCanBeSaved)
 TEST_F(VlanScreen, DeleteAsksAndWritesOnlyTheDeleteColumnOfThatSlot)
 {
     presetVlans({kDefault, kStaff, kGuest});
-    sim_->clearJournal();
     auto form = open();
 
     // Cancel writes nothing and drops the selection.
@@ -493,7 +530,9 @@ TEST_F(VlanScreen, DeleteAsksAndWritesOnlyTheDeleteColumnOfThatSlot)
 
 TEST_F(VlanScreen, FailedWalkAndWriteShowTheErrorAndLeaveTheListAsItWas)
 {
+    // Both walks fail, so whichever answer comes last leaves an error.
     sim_->injectError(vlanCell(2, 1), 5);
+    sim_->injectError(kPortEntry + ".2.1", 5);
     {
         auto form = open();
         EXPECT_EQ(form->LV_VlanListUser->rowCount(), 0);
@@ -501,6 +540,7 @@ TEST_F(VlanScreen, FailedWalkAndWriteShowTheErrorAndLeaveTheListAsItWas)
         EXPECT_NE(status(*form), "Get OK!");
     }
     sim_->injectError(vlanCell(2, 1), 0);
+    sim_->injectError(kPortEntry + ".2.1", 0);
 
     presetVlans({kDefault, kStaff});
     auto form = open();
@@ -626,36 +666,249 @@ TEST_F(VlanScreen, EnablingWarnsOncePerOpeningAboutWhatTheDeviceWillChange)
 
 TEST_F(VlanScreen, WritesOnAWirelessClientShowTheArpSpoofingItem)
 {
+    enum Action { Add, TopSave, PvidSave };
     struct Case {
         const char* apMode;
         const char* status;
-        bool add;  // Add/Edit "Save", else the top "Save"
+        Action action;
         bool shown;
     };
     const Case cases[] = {
-        {"4", "1", true, true},  {"4", "1", false, true}, {"4", "0", false, false},
-        {"1", "1", true, false}, {"1", "1", false, false},
+        {"4", "1", Add, true},       {"4", "1", TopSave, true},  {"4", "0", TopSave, false},
+        {"4", "1", PvidSave, true},  {"4", "0", PvidSave, false}, {"1", "1", Add, false},
+        {"1", "1", TopSave, false},  {"1", "1", PvidSave, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("mode ") + c.apMode + ", status " + c.status + (c.add ? ", add" : ", top Save"));
+        SCOPED_TRACE(std::string("mode ") + c.apMode + ", status " + c.status + ", action " +
+                     std::to_string(c.action));
         sim_->setValue(kApMode, 'i', c.apMode);
         sim_->setValue(kVlanStatus, 'i', c.status);
         presetVlans({kDefault});
         seam_.arpSpoofingVisible = false;
         auto form = open();
         dialogs_->clear();
-        sim_->clearJournal();
-        if (c.add) {
+        switch (c.action) {
+        case Add:
             choosePage(*form, TFM_VlanSetting::PageEditVlan);
             addVlan(*form, kStaff);
             ASSERT_TRUE(settled(*form));
             EXPECT_EQ(sets().size(), 2u);
-        } else {
+            break;
+        case TopSave:
             click(form->Btn_Save);
             EXPECT_EQ(sets(), std::vector<std::string>{"SET v2c " + kVlanStatus + "=i:" + c.status});
             EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
+            break;
+        case PvidSave:
+            choosePage(*form, TFM_VlanSetting::PagePvid);
+            click(form->Btn_PvidApply);
+            EXPECT_FALSE(sets().empty());
+            break;
         }
         EXPECT_EQ(seam_.arpSpoofingVisible, c.shown);
+    }
+}
+
+TEST_F(VlanScreen, EnablingVlansEndsClientAndWdsModeAndTheVlanLimitOfTheDevice)
+{
+    struct Case {
+        const char* apMode;
+        const char* limit;
+        const char* apModeAfter;
+        const char* limitAfter;
+    };
+    const Case cases[] = {
+        {"4", "1", "i:1", "i:0"}, {"3", "3", "i:1", "i:2"}, {"2", "1", "i:2", "i:0"}, {"1", "2", "i:1", "i:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("mode ") + c.apMode + ", limit " + c.limit);
+        sim_->setValue(kVlanStatus, 'i', "0");
+        sim_->setValue(kApMode, 'i', c.apMode);
+        sim_->setValue(kLimit, 'i', c.limit);
+        auto form = open();
+        choose(form->CB_VlanStatus, "Enable");
+        click(form->Btn_Save);
+        EXPECT_EQ(sim_->value(kApMode), c.apModeAfter);
+        EXPECT_EQ(sim_->value(kLimit), c.limitAfter);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Port list and PVIDs
+
+TEST_F(VlanScreen, PortListShowsThePortsInPortOrderWithTheirVlansAndPvids)
+{
+    presetVlans({kDefault, kStaff, kGuest});
+    for (int i = 0; i < 18; ++i)
+        sim_->setValue(pvid(i), 'i', std::to_string(i == 1 ? 20 : 1));
+    auto form = open();
+    ASSERT_EQ(form->LV_PortListUser->rowCount(), 18);
+
+    // A change of the device since opening shows once the page is chosen.
+    choosePage(*form, TFM_VlanSetting::PageEditVlan);
+    sim_->setValue(pvid(0), 'i', "10");
+    sim_->clearJournal();
+    choosePage(*form, TFM_VlanSetting::PagePortList);
+    ASSERT_TRUE(settled(*form));
+    const std::vector<std::string> journal = sim_->journal();
+    ASSERT_GE(journal.size(), 5u);
+    EXPECT_EQ(journal[0], "SET v2c " + kRefresh + "=i:1");
+    EXPECT_EQ(journal[1], "GET v2c " + kLimit);
+    EXPECT_EQ(journal[2], "GET v2c " + kRefresh);
+    EXPECT_EQ(journal[3], pvidGet());
+    EXPECT_EQ(journal[4], firstPortWalkStep());
+
+    // Tag and untag VIDs as the device gives them (in VLAN table order).
+    std::vector<std::string> rows;
+    for (int r = 0; r < form->LV_PortListUser->rowCount(); ++r)
+        rows.push_back(form->LV_PortListUser->rowCells(r).join(QStringLiteral(" | ")).toStdString());
+    const std::vector<std::string> expected = {
+        "Mgmt |  | 1,10 | 10", "LAN | 20 | 1,10 | 20", "Primary |  | 1,20 | 1", "S-1 |  | 1 | 1",
+        "S-2 |  | 1,10 | 1",    "S-3 |  | 1 | 1",       "S-4 |  | 1 | 1",       "S-5 |  | 1 | 1",
+        "S-6 |  | 1 | 1",      "S-7 |  | 1 | 1",       "W-1 |  | 1 | 1",       "W-2 |  | 1 | 1",
+        "W-3 | 10 | 1 | 1",    "W-4 | 10 | 1 | 1",    "W-5 |  | 1 | 1",       "W-6 |  | 1 | 1",
+        "W-7 |  | 1,20 | 1",   "W-8 |  | 1 | 1",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(form->Ed_PvidMgmt->text(), "10");
+    EXPECT_EQ(status(*form), "Get OK!");
+}
+
+TEST_F(VlanScreen, PortListStaysEmptyUnlessTheDeviceGivesAllEighteenPorts)
+{
+    // Slot 7 of the port table is gone: 17 rows.
+    for (int col = 2; col <= 4; ++col)
+        sim_->control("unset " + kPortEntry + "." + std::to_string(col) + ".7");
+    auto form = open();
+    EXPECT_EQ(form->LV_PortList->rowCount(), 17);
+    EXPECT_EQ(form->LV_PortListUser->rowCount(), 0);
+    EXPECT_EQ(status(*form), "Get OK!");
+    for (int col = 2; col <= 4; ++col)
+        sim_->setValue(kPortEntry + "." + std::to_string(col) + ".7", 's', col == 4 ? "S-4" : "");
+
+    // A refused refresh: the table is not walked.
+    choosePage(*form, TFM_VlanSetting::PageVlanList);
+    sim_->injectError(kRefresh, 5);
+    sim_->clearJournal();
+    choosePage(*form, TFM_VlanSetting::PagePortList);
+    ASSERT_TRUE(settled(*form));
+    for (const std::string& line : sim_->journal())
+        EXPECT_EQ(line.rfind("GETNEXT", 0), std::string::npos) << line;
+    EXPECT_EQ(form->LV_PortListUser->rowCount(), 0);
+
+    // Taken again: all 18.
+    sim_->injectError(kRefresh, 0);
+    choosePage(*form, TFM_VlanSetting::PageVlanList);
+    choosePage(*form, TFM_VlanSetting::PagePortList);
+    ASSERT_TRUE(settled(*form));
+    EXPECT_EQ(form->LV_PortListUser->rowCount(), 18);
+}
+
+TEST_F(VlanScreen, PvidSaveRefusesAnOutOfRangeBoxInCheckOrder)
+{
+    auto form = open();
+    choosePage(*form, TFM_VlanSetting::PagePvid);
+    struct Case {
+        VtEdit* box;
+        const char* text;
+    };
+    const Case cases[] = {
+        {form->Ed_PvidMgmt, "0"},     {form->Ed_PvidLan, "-5"},    {form->Ed_PvidWdsW8, "5000"},
+        {form->Ed_PvidMssidS2, ""},   {form->Ed_PvidWdsW4, "1x"},  {form->Ed_PvidMssidS7, "4095"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " = " + c.text);
+        dialogs_->clear();
+        typeInto(c.box, QString::fromLatin1(c.text));
+        click(form->Btn_PvidApply);
+        expectOneBox("The PVID value range is 1~4094.", "Warning");
+        EXPECT_EQ(c.box->text(), "1");
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PagePvid);
+    }
+    EXPECT_TRUE(sets().empty());
+
+    // S-4 comes after W-1 .. W-4.
+    dialogs_->clear();
+    typeInto(form->Ed_PvidMssidS4, "0");
+    typeInto(form->Ed_PvidWdsW1, "9999");
+    click(form->Btn_PvidApply);
+    expectOneBox("The PVID value range is 1~4094.", "Warning");
+    EXPECT_EQ(form->Ed_PvidWdsW1->text(), "1");
+    EXPECT_EQ(form->Ed_PvidMssidS4->text(), "0");
+    EXPECT_TRUE(sets().empty());
+
+    // The boxes take four characters.
+    typeInto(form->Ed_PvidMgmt, "123456");
+    EXPECT_EQ(form->Ed_PvidMgmt->text(), "1234");
+}
+
+TEST_F(VlanScreen, PvidSaveWritesTheSwitchTheAutoStatusThenThePvidsAndReadsThemAgain)
+{
+    auto form = open();
+    choosePage(*form, TFM_VlanSetting::PagePvid);
+    std::vector<int> values(18, 1);
+    for (int i = 0; i < 18; ++i) {
+        values[i] = 100 + i;
+        typeInto(form->PvidBoxes[i], QString::number(values[i]));
+    }
+    values[17] = 4094;
+    typeInto(form->Ed_PvidWdsW8, "4094");
+    sim_->clearJournal();
+    click(form->Btn_PvidApply);
+
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
+    const std::vector<std::string> journal = sim_->journal();
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(journal[0], "SET v2c " + kVlanStatus + "=i:1");
+    EXPECT_EQ(journal[1], "SET v2c " + kPvidAuto + "=i:0");
+    EXPECT_EQ(journal[2], pvidSet(values));
+    EXPECT_EQ(journal[3], pvidGet());
+    EXPECT_EQ(status(*form), "Set OK!");
+    EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
+    EXPECT_EQ(form->LV_PortListUser->cell(0, 3), "100");
+    EXPECT_EQ(form->LV_PortListUser->cell(17, 3), "4094");
+
+    // A refused PVID write.
+    sim_->injectError(pvid(5), 5);
+    choosePage(*form, TFM_VlanSetting::PagePvid);
+    sim_->clearJournal();
+    click(form->Btn_PvidApply);
+    EXPECT_EQ(sets().size(), 3u);
+    EXPECT_EQ(status(*form), "Set Error!");
+}
+
+TEST_F(VlanScreen, PvidSaveWithAutoAssignOrVlansOffWritesLess)
+{
+    {
+        // Auto assign: the boxes are locked and not written.
+        auto form = open();
+        choosePage(*form, TFM_VlanSetting::PagePvid);
+        choose(form->CB_PvidAutoStatus, "Enable");
+        for (VtEdit* box : form->PvidBoxes)
+            EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        click(form->Btn_PvidApply);
+        EXPECT_EQ(sets(), (std::vector<std::string>{"SET v2c " + kVlanStatus + "=i:1", "SET v2c " + kPvidAuto + "=i:1"}));
+        EXPECT_EQ(status(*form), "Set OK!");
+        EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
+
+        choosePage(*form, TFM_VlanSetting::PagePvid);
+        choose(form->CB_PvidAutoStatus, "Disable");
+        for (VtEdit* box : form->PvidBoxes)
+            EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    {
+        // VLANs off: the switch alone, whatever the boxes hold.
+        auto form = open();
+        choose(form->CB_VlanStatus, "Disable");
+        choosePage(*form, TFM_VlanSetting::PagePvid);
+        EXPECT_FALSE(form->Ed_PvidLan->isEnabled());
+        form->Ed_PvidLan->setText(QStringLiteral("0"));
+        sim_->clearJournal();
+        click(form->Btn_PvidApply);
+        EXPECT_TRUE(dialogs_->shown.isEmpty());
+        EXPECT_EQ(sets(), std::vector<std::string>{"SET v2c " + kVlanStatus + "=i:0"});
+        EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
     }
 }
 
