@@ -7,6 +7,7 @@
 #include "VtEdit.h"
 #include "VtListView.h"
 #include "VtSNMPRequest2Edits.h"
+#include "VtRequest.h"
 #include "VtStatusBar.h"
 
 #include <QComboBox>
@@ -910,6 +911,31 @@ TEST_F(VlanScreen, PvidSaveWithAutoAssignOrVlansOffWritesLess)
         EXPECT_EQ(sets(), std::vector<std::string>{"SET v2c " + kVlanStatus + "=i:0"});
         EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
     }
+}
+
+TEST_F(VlanScreen, SilentDeviceOpensEmptyAndAPvidSaveReportsTheError)
+{
+    struct Uncap {
+        ~Uncap() { VtSetTimeoutCapForTests(0); }
+    } uncap;
+    VtSetTimeoutCapForTests(10);
+    sim_->setSilent(true);
+    auto form = open();
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
+    EXPECT_EQ(form->LV_VlanListUser->rowCount(), 0);
+    EXPECT_EQ(form->LV_PortListUser->rowCount(), 0);
+    EXPECT_FALSE(status(*form).isEmpty());
+    EXPECT_NE(status(*form), "Get OK!");
+    // Nothing read: VLANs count as off and nothing can be edited.
+    EXPECT_FALSE(form->AddButton->isEnabled());
+
+    choose(form->CB_VlanStatus, "Enable");
+    choosePage(*form, TFM_VlanSetting::PagePvid);
+    for (VtEdit* box : form->PvidBoxes)
+        typeInto(box, "5");
+    click(form->Btn_PvidApply);
+    EXPECT_EQ(status(*form), "Set Error!");
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
 }
 
 }  // namespace
