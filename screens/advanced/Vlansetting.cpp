@@ -158,9 +158,9 @@ struct PortDef {
     VtEdit* TFM_VlanSetting::*pvid;
 };
 
-#define PORT(name, stem, pvid, group)                                                                           \
-    {name,       #stem,   "Ed_Pvid" #pvid, group, &TFM_VlanSetting::RB_##stem##Untag, &TFM_VlanSetting::RB_##stem##Tag, \
-     &TFM_VlanSetting::RB_##stem##Not, &TFM_VlanSetting::Ed_Pvid##pvid}
+#define PORT(name, stem, pvid, group)                                                                  \
+    {name, #stem, "Ed_Pvid" #pvid, group, &TFM_VlanSetting::RB_##stem##Untag,                         \
+     &TFM_VlanSetting::RB_##stem##Tag, &TFM_VlanSetting::RB_##stem##Not, &TFM_VlanSetting::Ed_Pvid##pvid}
 const PortDef kPorts[TFM_VlanSetting::PortCount] = {
     PORT("Mgmt", PortMgmt, Mgmt, GroupPort),
     PORT("LAN", PortLan, Lan, GroupPort),
@@ -436,7 +436,8 @@ QWidget* TFM_VlanSetting::BuildEditPage()
         const char* suffixes[] = {"Untag", "Tag", "Not"};
         for (int c = 0; c < 3; ++c) {
             buttons[c] = new QRadioButton(frame);
-            buttons[c]->setObjectName(QStringLiteral("RB_%1%2").arg(QLatin1String(port.stem), QLatin1String(suffixes[c])));
+            buttons[c]->setObjectName(
+                QStringLiteral("RB_%1%2").arg(QLatin1String(port.stem), QLatin1String(suffixes[c])));
             // As wide as its mark, so that a click beside it misses it as
             // it would beside a captioned button.
             const int mark = buttons[c]->sizeHint().width();

@@ -228,6 +228,8 @@ protected:
 };
 
 const Vlan kDefault = {1, "default", kAllUntag};
+const std::string kDefaultEntry =
+    "1 | default | Mgmt,LAN,Primary,S-1,S-2,S-3,S-4,S-5,S-6,S-7,W-1,W-2,W-3,W-4,W-5,W-6,W-7,W-8 | ";
 const Vlan kStaff = {10, "staff", "uu--u-------tt----"};
 const Vlan kGuest = {20, "guest", "-tu-------------u-"};
 
@@ -249,7 +251,7 @@ TEST_F(VlanScreen, OpensOnTheVlanListWithTheDeviceVlans)
     // shows an empty text.
     EXPECT_EQ(entries(*form),
               (std::vector<std::string>{
-                  "1 | default | Mgmt,LAN,Primary,S-1,S-2,S-3,S-4,S-5,S-6,S-7,W-1,W-2,W-3,W-4,W-5,W-6,W-7,W-8 | ",
+                  kDefaultEntry,
                   "10 | staff | Mgmt,LAN,S-2 | W-3,W-4",
                   "20 | guest | Primary,W-7 | LAN",
               }));
@@ -306,11 +308,12 @@ TEST_F(VlanScreen, CaptionsColumnsAndRadioGroups)
         const char* caption;
         int width;
     };
-    for (const Column& c : {Column{form->LV_VlanListUser, 0, "VID", 30}, Column{form->LV_VlanListUser, 1, "VLAN Name ", 100},
-                            Column{form->LV_VlanListUser, 2, "Untag VLAN Ports ", 205},
-                            Column{form->LV_VlanListUser, 3, "Tag VLAN Ports ", 205},
-                            Column{form->LV_PortListUser, 0, "Port Name ", 100}, Column{form->LV_PortListUser, 1, "Tag VID", 200},
-                            Column{form->LV_PortListUser, 2, "Untag VID ", 200}, Column{form->LV_PortListUser, 3, "PVID ", 40}}) {
+    VtListView* const vlans = form->LV_VlanListUser;
+    VtListView* const ports = form->LV_PortListUser;
+    for (const Column& c : {Column{vlans, 0, "VID", 30}, Column{vlans, 1, "VLAN Name ", 100},
+                            Column{vlans, 2, "Untag VLAN Ports ", 205}, Column{vlans, 3, "Tag VLAN Ports ", 205},
+                            Column{ports, 0, "Port Name ", 100}, Column{ports, 1, "Tag VID", 200},
+                            Column{ports, 2, "Untag VID ", 200}, Column{ports, 3, "PVID ", 40}}) {
         EXPECT_EQ(c.list->columnCaption(c.column), c.caption);
         EXPECT_EQ(c.list->columnWidth(c.column), c.width) << c.caption;
     }
@@ -514,10 +517,7 @@ TEST_F(VlanScreen, DeleteAsksAndWritesOnlyTheDeleteColumnOfThatSlot)
     ASSERT_TRUE(settled(*form));
     EXPECT_EQ(sets(), std::vector<std::string>{"SET v2c " + vlanCell(22, 2) + "=i:1"});
     // The device moved guest up into slot 2.
-    EXPECT_EQ(entries(*form), (std::vector<std::string>{
-                                  "1 | default | Mgmt,LAN,Primary,S-1,S-2,S-3,S-4,S-5,S-6,S-7,W-1,W-2,W-3,W-4,W-5,W-6,W-7,W-8 | ",
-                                  "20 | guest | Primary,W-7 | LAN",
-                              }));
+    EXPECT_EQ(entries(*form), (std::vector<std::string>{kDefaultEntry, "20 | guest | Primary,W-7 | LAN"}));
     EXPECT_EQ(sim_->value(vlanCell(2, 3)), "i:0");
     EXPECT_EQ(status(*form), "Get OK!");
 
@@ -889,7 +889,8 @@ TEST_F(VlanScreen, PvidSaveWithAutoAssignOrVlansOffWritesLess)
         for (VtEdit* box : form->PvidBoxes)
             EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
         click(form->Btn_PvidApply);
-        EXPECT_EQ(sets(), (std::vector<std::string>{"SET v2c " + kVlanStatus + "=i:1", "SET v2c " + kPvidAuto + "=i:1"}));
+        EXPECT_EQ(sets(),
+                  (std::vector<std::string>{"SET v2c " + kVlanStatus + "=i:1", "SET v2c " + kPvidAuto + "=i:1"}));
         EXPECT_EQ(status(*form), "Set OK!");
         EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
 
