@@ -12,6 +12,7 @@
 #include "Static.h"
 #include "Statwlan.h"
 #include "Timedlg.h"
+#include "Vlansetting.h"
 #include "Wdsinfo.h"
 #include "Wirless.h"
 
@@ -23,6 +24,7 @@ const MenuCommands& screenCommands()
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
+        {"TFM_VlanSetting", openScreen<TFM_VlanSetting, FM_VlanSetting>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
         {"TFM_DevInfo", openScreen<TFM_DevInfo, FM_DevInfo>},

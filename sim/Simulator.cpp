@@ -60,6 +60,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"managerDelete", 0},
         {"dot3Clear", 0},           {"dot11Clear", 0},
         {"dot11ClientInformationRefresh", 0}, {"dot11WdsRefresh", 0},
+        {"dot11PortListRefresh", 0},
     };
     return idle;
 }
@@ -191,7 +192,9 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete",
                                   "managerDelete",   "dot3Clear",       "dot11Clear",
                                   "dot11ClientInformationRefresh", "dot11WdsRefresh",
-                                  "dot11ARPSpoofingPreventionAction", "emailNtfMailServerIndex"};
+                                  "dot11ARPSpoofingPreventionAction", "emailNtfMailServerIndex",
+                                  "dot11VlanStatus", "dot11PortListRefresh"};
+    if (!commandColumn(oid).empty()) return true;
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
 
@@ -227,7 +230,9 @@ int Simulator::command(const Oid& oid, const Value& v, const std::string& reques
     const Object* o = model_.store.find(oid);
     if (!o) return kGenErr;
     pending_[key].waiters.push_back(std::move(done));
-    int status = startCommand(o->name, v, [this, key](int s) { finish(key, s); });
+    const std::string column = commandColumn(oid);
+    int status = column.empty() ? startCommand(o->name, v, [this, key](int s) { finish(key, s); })
+                                : columnCommand(column, oid, v);
     if (status >= 0) {
         pending_.erase(key);
         finished_[key] = {status, now};
@@ -463,6 +468,14 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         resetCommand(name);
         return freeTableRow("dhcpServerStaticTable", x);
     }
+    if (name == "dot11VlanStatus") return enableVlans(x);
+    if (name == "dot11PortListRefresh") {
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        refreshPortList();
+        resetCommand(name);
+        return kNoError;
+    }
     if (name == "systemLogClearLocalLog") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
@@ -553,6 +566,91 @@ int Simulator::freeTableRow(const std::string& table, long index) {
         return kNoError;
     }
     return kWrongValue;
+}
+
+// --- VLAN
+
+namespace {
+
+const char* const kVlanPortNames[] = {"Mgmt", "LAN", "Primary", "S-1", "S-2", "S-3", "S-4", "S-5", "S-6",
+                                      "S-7",  "W-1", "W-2",     "W-3", "W-4", "W-5", "W-6", "W-7", "W-8"};
+constexpr uint32_t kVlanVidColumn = 2;
+constexpr uint32_t kVlanNameColumn = 3;
+constexpr uint32_t kVlanFirstPortColumn = 4;
+
+}  // namespace
+
+Object* Simulator::slotCell(const ModelTable& t, uint32_t col, size_t slot) {
+    if (slot >= t.indexes.size()) return nullptr;
+    Oid o = t.entry;
+    o.push_back(col);
+    o.insert(o.end(), t.indexes[slot].begin(), t.indexes[slot].end());
+    return model_.store.find(o);
+}
+
+std::string Simulator::commandColumn(const Oid& oid) const {
+    for (const char* name : {"dot11VlanListSurveydelete"}) {
+        Oid column = named(name);
+        if (!column.empty() && oid.size() > column.size() && oidStartsWith(oid, column)) return name;
+    }
+    return {};
+}
+
+int Simulator::columnCommand(const std::string& column, const Oid& cell, const Value& v) {
+    if (column == "dot11VlanListSurveydelete") return deleteVlan(cell, v.num);
+    return kNoError;
+}
+
+int Simulator::enableVlans(long status) {
+    if (status != 0 && status != 1) return kWrongValue;
+    if (status == 0) return kNoError;
+    if (Object* mode = model_.store.find(named("dot11ApMode")); mode && (mode->value.num == 3 || mode->value.num == 4))
+        mode->value = integer(1);
+    // "vlanID" becomes "disable", "both" becomes "ipaddress".
+    if (Object* limit = model_.store.find(named("managerIpAddressStatus"));
+        limit && (limit->value.num == 1 || limit->value.num == 3))
+        limit->value = integer(limit->value.num - 1);
+    return kNoError;
+}
+
+int Simulator::deleteVlan(const Oid& cell, long value) {
+    if (value == 0) return kNoError;
+    if (value != 1) return kWrongValue;
+    const ModelTable* t = tableNamed("dot11GroupVlanTable");
+    if (!t) return kGenErr;
+    size_t slot = 0;
+    while (slot < t->indexes.size() && t->indexes[slot].back() != cell.back()) ++slot;
+    if (slot == t->indexes.size()) return kWrongValue;
+    // The VLANs after it move up one slot; the last slot becomes free.
+    for (size_t k = slot; k < t->indexes.size(); ++k)
+        for (const auto& [col, free] : t->freeValues) {
+            Object* to = slotCell(*t, col, k);
+            Object* from = slotCell(*t, col, k + 1);
+            if (to) to->value = from ? from->value : free;
+        }
+    return kNoError;
+}
+
+void Simulator::refreshPortList() {
+    const ModelTable* vlans = tableNamed("dot11GroupVlanTable");
+    const ModelTable* ports = tableNamed("dot11PortListTable");
+    if (!vlans || !ports) return;
+    for (size_t p = 0; p < ports->indexes.size() && p < std::size(kVlanPortNames); ++p) {
+        std::string tagged, untagged;
+        for (size_t s = 0; s < vlans->indexes.size(); ++s) {
+            const Object* vid = slotCell(*vlans, kVlanVidColumn, s);
+            const Object* name = slotCell(*vlans, kVlanNameColumn, s);
+            const Object* member = slotCell(*vlans, kVlanFirstPortColumn + static_cast<uint32_t>(p), s);
+            if (!vid || !name || !member || vid->value.num == 0 || name->value.bytes.empty()) continue;
+            std::string& list = member->value.num == 1 ? tagged : untagged;
+            if (member->value.num != 1 && member->value.num != 2) continue;
+            list += (list.empty() ? "" : ",") + std::to_string(vid->value.num);
+        }
+        // Only the slots that exist: a test may have removed one.
+        const std::string texts[] = {tagged, untagged, kVlanPortNames[p]};
+        for (uint32_t col = 2; col <= 4; ++col)
+            if (Object* cell = slotCell(*ports, col, p)) cell->value.bytes = texts[col - 2];
+    }
 }
 
 // Only live leases exist as rows: the table is erased and written anew

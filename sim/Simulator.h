@@ -135,6 +135,18 @@ private:
     // Empties the model table, fills it again after kTableRebuildMs and then
     // answers the refresh command that asked for it.
     void rebuildTable(const std::string& table, const std::string& command, Done done);
+    // VLAN: enabling VLANs ends WDS and client mode and a VLAN-based
+    // administrator limit; 1 written to a slot's delete column frees the slot
+    // and moves the later VLANs up; a port-list refresh recomputes the port
+    // table from the VLAN table.
+    int enableVlans(long status);
+    int deleteVlan(const Oid& cell, long value);
+    void refreshPortList();
+    // The cell of column `col` in slot `slot` (position in the range), or null.
+    Object* slotCell(const ModelTable& t, uint32_t col, size_t slot);
+    // The table column with a behaviour that `oid` is a cell of, or "".
+    std::string commandColumn(const Oid& oid) const;
+    int columnCommand(const std::string& column, const Oid& cell, const Value& v);
     void resetCommand(const std::string& name);
     std::string configDump() const;
     void applyConfig(const std::string& text);
