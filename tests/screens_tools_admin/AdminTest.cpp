@@ -116,7 +116,9 @@ protected:
             const bool walked = std::any_of(j.rbegin(), lastSet, [](const std::string& line) {
                 return line.rfind("GETNEXT", 0) == 0;
             });
-            return walked && walksDone(form);
+            // The write itself must be in the journal first: the walks made
+            // when the form opened do not count as the reload.
+            return lastSet != j.rend() && walked && walksDone(form);
         }));
     }
 
@@ -795,6 +797,7 @@ TEST_F(AdminScreen, DeleteWithoutTheRowInTheDeviceTableWritesNothing)
     setRanges({{1, "192.168.1.10", "192.168.1.20"}, {3, "10.0.0.1", "10.0.0.9"}, {4, "10.0.1.1", "10.0.1.9"}});
     auto form = open();
     clickRow(form->ListView_User, 1);
+    sim_->clearJournal();
     click(form->Btn_Del);
     waitForReload(*form);
     ASSERT_EQ(form->Ed_delete->text(), "3");
