@@ -1,8 +1,10 @@
 #pragma once
-// Pieces the Client and WDS Information screens share: lists the device
+// Pieces the screens with asynchronous refresh flows share: lists the device
 // builds on request are refreshed by an asynchronous write of a refresh
 // command, followed from its answer by an asynchronous walk of the table,
-// and shown in a report list with fixed columns.
+// and shown in a report list with fixed columns (Client and WDS
+// Information, Intrusion); asynchronous writes whose outcome always reaches
+// one handler (View Log).
 
 #include "VtSNMPRequest2Edits.h"
 
@@ -21,6 +23,11 @@ namespace ListRefresh {
 // read), a send that fails at once through OnResult.
 VtSNMPRequest2Edits* newRequest(QWidget* form, const VtSNMPVarList& list, int timeout, bool write,
                                 const VtSNMPRequest2Controls::DoneEvent& done);
+
+// Starts the request's walk (Load) or its write (Save(true, true)); an
+// exception at the start (a bad binding) ends it through the same completion
+// event, as a failed answer with the exception's code and text.
+void start(VtSNMPRequest2Edits* request, bool write);
 
 // For the form's destructor: the requests outlive the form's own part (they
 // are child objects) and may still wait for an answer, so nothing may call

@@ -23,6 +23,24 @@ VtSNMPRequest2Edits* newRequest(QWidget* form, const VtSNMPVarList& list, int ti
     return request;
 }
 
+void start(VtSNMPRequest2Edits* request, bool write)
+{
+    try {
+        if (write)
+            request->Save(true, true);
+        else
+            request->Load();
+    } catch (const std::exception& e) {
+        VtSNMPError failed;
+        const auto* vt = dynamic_cast<const VtException*>(&e);
+        failed.Code = vt ? vt->code() : -1;
+        failed.Message = e.what();
+        const auto& done = write ? request->OnSaveDone : request->OnLoadDone;
+        if (done)
+            done(request, failed);
+    }
+}
+
 void detach(std::initializer_list<VtSNMPRequest2Edits*> requests)
 {
     for (VtSNMPRequest2Edits* r : requests) {
