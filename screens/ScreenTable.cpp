@@ -8,6 +8,7 @@
 #include "Information.h"
 #include "Lan.h"
 #include "Logset.h"
+#include "Rogueap.h"
 #include "ScreenLauncher.h"
 #include "Static.h"
 #include "Statwlan.h"
@@ -23,6 +24,7 @@ const MenuCommands& screenCommands()
         {"TFM_Wirless", openScreen<TFM_Wirless, FM_Wirless>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
+        {"TFM_RogueAP", openScreen<TFM_RogueAP, FM_RogueAP>},
         {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
         {"TFM_VlanSetting", openScreen<TFM_VlanSetting, FM_VlanSetting>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},

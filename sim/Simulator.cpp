@@ -61,6 +61,8 @@ const std::map<std::string, long>& commandIdleValues() {
         {"dot3Clear", 0},           {"dot11Clear", 0},
         {"dot11ClientInformationRefresh", 0}, {"dot11WdsRefresh", 0},
         {"dot11PortListRefresh", 0},
+        {"dot11RogueApSurveyRefresh", 0}, {"dot11RogueApAddtoValid", 0}, {"dot11RogueApAddtoNeighbor", 0},
+        {"dot11RogueApAddtoRouge", 0}, {"dot11RogueApAddtoNew", 0},
     };
     return idle;
 }
@@ -79,6 +81,7 @@ Simulator::Simulator(DeviceModel model, SimSettings settings)
     if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe_[0] = wakePipe_[1] = -1;
     loadApplied();
     snapshotApplied();
+    publishHeardAtStart();
 }
 
 Simulator::~Simulator() {
@@ -193,7 +196,9 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "managerDelete",   "dot3Clear",       "dot11Clear",
                                   "dot11ClientInformationRefresh", "dot11WdsRefresh",
                                   "dot11ARPSpoofingPreventionAction", "emailNtfMailServerIndex",
-                                  "dot11VlanStatus", "dot11PortListRefresh"};
+                                  "dot11VlanStatus", "dot11PortListRefresh",
+                                  "dot11RogueApSurveyRefresh", "dot11RogueApAddtoValid", "dot11RogueApAddtoNeighbor",
+                                  "dot11RogueApAddtoRouge", "dot11RogueApAddtoNew"};
     if (!commandColumn(oid).empty()) return true;
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
@@ -206,6 +211,7 @@ bool Simulator::defers(const Oid& oid, const Value& v) const {
     if (o->name == "systemLogGetLog") return v.num == 1;
     if (o->name == "refreshCurrentDynamicList" || o->name == "refreshCurrentStaticList") return v.num == 1;
     if (o->name == "dot11ClientInformationRefresh" || o->name == "dot11WdsRefresh") return v.num == 1;
+    if (o->name == "dot11RogueApSurveyRefresh") return v.num == 1;
     return false;
 }
 
@@ -501,6 +507,16 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         rebuildTable(name == "dot11WdsRefresh" ? "wdsInformation" : "clients", name, std::move(done));
         return -1;
     }
+    if (name == "dot11RogueApSurveyRefresh") {
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        scanRogueAps(std::move(done));
+        return -1;
+    }
+    if (name.rfind("dot11RogueApAddto", 0) == 0) {
+        resetCommand(name);
+        return classifyRogueAp(name, x);
+    }
     return kNoError;
 }
 
@@ -740,6 +756,139 @@ void Simulator::rebuildTable(const std::string& table, const std::string& comman
         resetCommand(command);
         for (Done& d : waiters) d(kNoError);
     });
+}
+
+// --- Intrusion: the access points the device hears, with the class it
+// gives each one.
+
+namespace {
+
+const char kRogueSurveyEntry[] = "1.3.6.1.4.1.28687.10.37.40.3.4.4.4.1";
+constexpr unsigned kRogueScanMs = 300;  // how long a scan takes
+enum : uint32_t { kApChannel = 3, kApBssid = 5, kApBand = 8, kApSsid = 9, kApLastSeen = 10, kApType = 11, kApStatus = 12 };
+enum : int { kApNew = 1, kApValid = 2, kApNeighborhood = 3, kApRogue = 4, kApDown = 1, kApUp = 2 };
+
+struct HeardAccessPoint {
+    int channel;
+    unsigned char bssid[6];
+    int band;  // 2 N, 1 G, 4 B
+    const char* ssid;
+    int type;
+    int status;
+};
+// What the device hears when it starts: a few access points of each class.
+const HeardAccessPoint kHeardAtStart[] = {
+    {1, {0x00, 0x13, 0xCE, 0x10, 0x00, 0x01}, 2, "corp-office", kApValid, kApUp},
+    {1, {0x00, 0x13, 0xCE, 0x10, 0x00, 0x02}, 2, "corp-guest", kApValid, kApUp},
+    {3, {0x00, 0x21, 0x91, 0x4A, 0x0C, 0x11}, 1, "bakery-wifi", kApNeighborhood, kApUp},
+    {6, {0x00, 0x1B, 0x2F, 0x77, 0x01, 0xA0}, 4, "printer-setup", kApNew, kApUp},
+    {6, {0x00, 0x24, 0x01, 0x5E, 0x33, 0x02}, 1, "lobby-hotspot", kApNew, kApDown},
+    {9, {0x02, 0x13, 0xCE, 0x10, 0x00, 0x01}, 2, "corp-office", kApRogue, kApUp},
+    {11, {0x00, 0x26, 0x5A, 0x90, 0x1D, 0x44}, 2, "neighbor-5f", kApNeighborhood, kApDown},
+    {11, {0x00, 0x0F, 0xB5, 0x61, 0x08, 0x3C}, 1, "FreeAirport", kApRogue, kApUp},
+};
+
+// Cells of one access point, by column.
+using SurveyRow = std::map<uint32_t, Value>;
+
+Oid surveyEntry() {
+    Oid entry;
+    parseOid(kRogueSurveyEntry, entry);
+    return entry;
+}
+
+// The rows of the survey as they stand, in row order.
+std::vector<SurveyRow> surveyRows(const ObjectStore& store) {
+    const Oid entry = surveyEntry();
+    std::map<uint32_t, SurveyRow> rows;
+    for (auto it = store.objects().lower_bound(entry); it != store.objects().end(); ++it) {
+        const Oid& oid = it->first;
+        if (!oidStartsWith(oid, entry)) break;
+        if (oid.size() == entry.size() + 2) rows[oid.back()][oid[entry.size()]] = it->second.value;
+    }
+    std::vector<SurveyRow> out;
+    for (auto& [index, row] : rows) out.push_back(std::move(row));
+    return out;
+}
+
+// The survey anew: the rows in the order of channel and BSSID, numbered from 1.
+void publishSurvey(ObjectStore& store, std::vector<SurveyRow> rows) {
+    const Oid entry = surveyEntry();
+    std::stable_sort(rows.begin(), rows.end(), [](const SurveyRow& a, const SurveyRow& b) {
+        auto key = [](const SurveyRow& r) {
+            auto channel = r.find(kApChannel);
+            auto bssid = r.find(kApBssid);
+            return std::make_pair(channel == r.end() ? 0 : channel->second.num,
+                                  bssid == r.end() ? std::string() : bssid->second.bytes);
+        };
+        return key(a) < key(b);
+    });
+    store.erasePrefix(entry);
+    uint32_t index = 1;
+    for (const SurveyRow& row : rows) {
+        for (const auto& [column, value] : row) {
+            Oid o = entry;
+            o.push_back(column);
+            o.push_back(index);
+            store.put(o, value, false);
+        }
+        ++index;
+    }
+}
+
+}  // namespace
+
+void Simulator::publishHeardAtStart() {
+    std::vector<SurveyRow> rows;
+    for (const HeardAccessPoint& ap : kHeardAtStart) {
+        SurveyRow row;
+        row[kApChannel] = integer(ap.channel);
+        row[kApBssid] = octets(std::string(reinterpret_cast<const char*>(ap.bssid), 6), 's');
+        row[kApBand] = integer(ap.band);
+        row[kApSsid] = octets(ap.ssid, 's');
+        row[kApLastSeen] = clockValue();
+        row[kApType] = integer(ap.type);
+        row[kApStatus] = integer(ap.status);
+        rows.push_back(std::move(row));
+    }
+    publishSurvey(model_.store, std::move(rows));
+}
+
+void Simulator::scanRogueAps(Done done) {
+    // A refresh that arrives during a scan waits for the same scan.
+    rogueScanWaiters_.push_back(std::move(done));
+    if (rogueScanWaiters_.size() > 1) return;
+    // While the device scans its survey is empty; the access points it hears
+    // (those it heard before) come back when it answers, each with the class
+    // it had, numbered anew in the order of channel and BSSID, the ones up
+    // seen now.
+    std::vector<SurveyRow> heard = surveyRows(model_.store);
+    model_.store.erasePrefix(surveyEntry());
+    after(kRogueScanMs, [this, heard]() mutable {
+        for (SurveyRow& row : heard)
+            if (row.count(kApStatus) && row[kApStatus].num == kApUp) row[kApLastSeen] = clockValue();
+        publishSurvey(model_.store, std::move(heard));
+        std::vector<Done> waiters;
+        waiters.swap(rogueScanWaiters_);
+        resetCommand("dot11RogueApSurveyRefresh");
+        for (Done& d : waiters) d(kNoError);
+    });
+}
+
+int Simulator::classifyRogueAp(const std::string& command, long row) {
+    // The add-to variable names the class; its value the survey row.
+    static const std::map<std::string, int> classes = {{"dot11RogueApAddtoValid", kApValid},
+                                                       {"dot11RogueApAddtoNeighbor", kApNeighborhood},
+                                                       {"dot11RogueApAddtoRouge", kApRogue},
+                                                       {"dot11RogueApAddtoNew", kApNew}};
+    if (row == 0) return kNoError;
+    Oid cell = surveyEntry();
+    cell.push_back(kApType);
+    cell.push_back(static_cast<uint32_t>(row));
+    Object* type = row > 0 ? model_.store.find(cell) : nullptr;
+    if (!type) return kWrongValue;
+    type->value = integer(classes.at(command));
+    return kNoError;
 }
 
 void Simulator::whenFetchIdle(std::function<void()> fn) {

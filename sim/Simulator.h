@@ -147,6 +147,12 @@ private:
     // The table column with a behaviour that `oid` is a cell of, or "".
     std::string commandColumn(const Oid& oid) const;
     int columnCommand(const std::string& column, const Oid& cell, const Value& v);
+    // Intrusion: the access points heard at start; a scan that answers once
+    // the survey is back; an add-to command moving a survey row into its
+    // class (wrongValue for a row that does not exist).
+    void publishHeardAtStart();
+    void scanRogueAps(Done done);
+    int classifyRogueAp(const std::string& command, long row);
     void resetCommand(const std::string& name);
     std::string configDump() const;
     void applyConfig(const std::string& text);
@@ -196,6 +202,9 @@ private:
 
     // Tables being rebuilt, with the refreshes waiting for each.
     std::map<std::string, std::vector<Done>> rebuilding_;
+
+    // The refreshes waiting for the survey scan under way (none: no scan).
+    std::vector<Done> rogueScanWaiters_;
 
     // Worker threads hand completions over through this queue and pipe.
     int wakePipe_[2] = {-1, -1};

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 using namespace simtest;
 using Clock = std::chrono::steady_clock;
@@ -583,4 +584,35 @@ TEST(SimBehaviour, MailServiceIndexSwitchesTheFieldSets) {
     EXPECT_EQ(sim.value(cell(13)), "s:\"bob\"");
     EXPECT_EQ(write.set({{cell(12), 'i', "4"}}).errstat, 10);
     EXPECT_EQ(sim.value(cell(12)), "i:3");
+}
+
+// The rogue survey: a scan lists the access points heard again in the order
+// of channel and BSSID, each keeping its class; an add-to variable moves the
+// row it names, and refuses a row that is not listed.
+TEST(SimBehaviour, RogueScanKeepsEachClassAndAddtoMovesARow) {
+    SimulatedDevice sim;
+    const std::string entry = kRoot + ".3.4.4.4.1";
+    const std::string refresh = kRoot + ".3.4.4.1.0", addtoRouge = kRoot + ".3.4.4.7.0";
+    SnmpProbe write(sim.address(), sim.port(), "v2c", "mardule", 2000, 0);
+    ASSERT_EQ(sim.control("walk " + entry).size(), 8u * 7u) << "eight access points at start";
+
+    // A ninth one, heard on channel 2: the last row until the next scan.
+    for (auto [col, type, value] : {std::tuple{"3", 'i', "2"}, std::tuple{"5", 'x', "00AA00BB00CC"},
+                                    std::tuple{"8", 'i', "1"}, std::tuple{"9", 's', "newcomer"},
+                                    std::tuple{"10", 's', "01/01/2010 00:00:00"}, std::tuple{"11", 'i', "1"},
+                                    std::tuple{"12", 'i', "2"}})
+        sim.setValue(entry + "." + col + ".9", type, value);
+    ASSERT_EQ(write.set({{addtoRouge, 'i', "9"}}).errstat, 0);
+    EXPECT_EQ(sim.value(entry + ".11.9"), "i:4");
+    EXPECT_EQ(sim.value(addtoRouge), "i:0");
+
+    ASSERT_EQ(write.set({{refresh, 'i', "1"}}).errstat, 0);
+    EXPECT_EQ(sim.control("walk " + entry).size(), 9u * 7u);
+    EXPECT_EQ(sim.value(entry + ".5.3"), "x:00AA00BB00CC") << "channel 2 follows the two on channel 1";
+    EXPECT_EQ(sim.value(entry + ".11.3"), "i:4") << "its class went with it";
+    EXPECT_NE(sim.value(entry + ".10.3"), "s:\"01/01/2010 00:00:00\"") << "seen now";
+    EXPECT_EQ(sim.value(refresh), "i:0");
+
+    EXPECT_EQ(write.set({{addtoRouge, 'i', "0"}}).errstat, 0);
+    EXPECT_EQ(write.set({{addtoRouge, 'i', "10"}}).errstat, 10);  // wrongValue: no such row
 }
