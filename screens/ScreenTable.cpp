@@ -12,6 +12,7 @@
 #include "ScreenLauncher.h"
 #include "Static.h"
 #include "Statwlan.h"
+#include "Systemlog.h"
 #include "Timedlg.h"
 #include "Vlansetting.h"
 #include "Wdsinfo.h"
@@ -34,6 +35,7 @@ const MenuCommands& screenCommands()
         {"TFM_WDSInfo", openScreen<TFM_WDSInfo, FM_WDSInfo>},
         {"TFM_Static", openScreen<TFM_Static, FM_Static>},
         {"TFM_StatWLAN", openScreen<TFM_StatWLAN, FM_StatWLAN>},
+        {"TLogForm", openScreen<TLogForm, LogForm>},
         {"TLogSetForm", openScreen<TLogSetForm, LogSetForm>},
     };
     return table;

@@ -441,6 +441,11 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
     if (name == "systemLogGetLog") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
+        if (!logUpload_) {
+            // A device that answers the command without sending anything.
+            resetCommand(name);
+            return kNoError;
+        }
         const Value& server = model_.store.find(named("systemLogTFTPServerIPAddress"))->value;
         std::string file = model_.store.find(named("systemLogFileName"))->value.bytes;
         return runTransfer(false, server, file, logText(),
@@ -1270,11 +1275,13 @@ bool Simulator::control(const std::string& rawLine, std::vector<std::string>* re
     }
     if (cmd == "log") {
         std::string w = firstWord(rest);
+        std::string upload = w == "upload" ? firstWord(rest) : std::string();
         if (w == "clear") log_.clear();
         else if (w == "add") log_.push_back(rest);
         else if (w.empty()) reply->insert(reply->end(), log_.begin(), log_.end());
+        else if (upload == "on" || upload == "off") logUpload_ = upload == "on";
         else {
-            *error = "usage: log [add <line>|clear]";
+            *error = "usage: log [add <line>|clear|upload on|off]";
             return false;
         }
         return true;

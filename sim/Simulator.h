@@ -170,6 +170,7 @@ private:
     Clock::time_point started_;
     std::map<Oid, Value> applied_;
     std::vector<std::string> log_;
+    bool logUpload_ = true;  // "log upload off": systemLogGetLog is answered without sending
     int64_t clockOffset_ = 0;  // device clock minus the host's local time, in seconds
 
     // E-mail notification: the outgoing mail service whose fields the row
