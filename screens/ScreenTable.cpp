@@ -5,6 +5,7 @@
 #include "Devinfo.h"
 #include "Arpspoofing.h"
 #include "Dhcp.h"
+#include "Firmware.h"
 #include "Information.h"
 #include "Lan.h"
 #include "Logset.h"
@@ -26,6 +27,7 @@ const MenuCommands& screenCommands()
         {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
         {"TFM_VlanSetting", openScreen<TFM_VlanSetting, FM_VlanSetting>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},
+        {"TFM_Firmware", openScreen<TFM_Firmware, FM_Firmware>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
         {"TFM_DevInfo", openScreen<TFM_DevInfo, FM_DevInfo>},
         {"TClientInformation", openScreen<TClientInformation, ClientInformation>},

@@ -2,9 +2,9 @@
 // program when it cannot, the PC address announced to the device, the split
 // of a chosen path, and a whole fetch by the simulated device through the
 // shared target and transfer-command arrays.
-#include "ScreenFixture.h"
 #include "ScreenTftp.h"
 #include "TftpArrays.h"
+#include "TftpScreenFixture.h"
 #include "VtEdit.h"
 #include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
 #include "VtSNMPRequest2Edits.h"
@@ -15,87 +15,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 #define ROOT "1.3.6.1.4.1.28687.10.37.40"
 
-// A UDP socket on a loopback port the kernel hands out; while it is open,
-// nothing else can bind that port.
-class LoopbackPort {
-public:
-    LoopbackPort()
-    {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t length = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
-    }
-    ~LoopbackPort() { release(); }
-    void release()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-class ScreenTftpTest : public ScreenTest {
-protected:
-    // The module's server and the simulator's TFTP client meet on a free port.
-    static void SetUpTestSuite()
-    {
-        LoopbackPort free;
-        port_ = free.port();
-        free.release();
-        ::setenv("KSR4710_TFTP_PORT", std::to_string(port_).c_str(), 1);
-        startSuite({{"--tftp-port", std::to_string(port_)}});
-    }
-    static void TearDownTestSuite()
-    {
-        ScreenTest::TearDownTestSuite();
-        ::unsetenv("KSR4710_TFTP_PORT");
-    }
-
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        previousEnd_ = ScreenTftp::replaceProgramEnd([this] { ++programEnds_; });
-    }
-    void TearDown() override
-    {
-        ScreenTftp::replaceProgramEnd(previousEnd_);
-        ScreenTest::TearDown();
-    }
-
-    static inline int port_ = 0;
-    int programEnds_ = 0;
-    ScreenTftp::ProgramEnd previousEnd_;
-};
+using ScreenTftpTest = TftpScreenTest;
 
 TEST_F(ScreenTftpTest, ServerThatCannotListenShowsTheInitErrorAndEndsTheProgram)
 {
     LoopbackPort taken;
-    ::setenv("KSR4710_TFTP_PORT", std::to_string(taken.port()).c_str(), 1);
+    setTftpPort(taken.port());
     QDialog screen;
     VtTFTPServer* server = ScreenTftp::startServer(&screen, 300, 3);
-    ::setenv("KSR4710_TFTP_PORT", std::to_string(port_).c_str(), 1);
 
     EXPECT_EQ(server, nullptr);
     EXPECT_TRUE(screen.findChildren<VtTFTPServer*>().isEmpty());

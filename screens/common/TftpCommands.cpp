@@ -1,0 +1,144 @@
+#include "TftpCommands.h"
+
+#include "Dialogs.h"
+#include "MainArrays.h"
+#include "ScreenTftp.h"
+#include "TftpArrays.h"
+#include "VtEdit.h"
+#include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
+#include "VtSNMPRequest2Edits.h"
+#include "VtTFTPServer.h"
+
+#include <QComboBox>
+
+#include <exception>
+
+namespace {
+
+// An exception of the binding layer as a result record, so that it reaches
+// the same failure branch as a refusal by the device.
+VtSNMPError failureOf(const std::exception& e)
+{
+    VtSNMPError result;
+    const auto* vt = dynamic_cast<const VtException*>(&e);
+    result.Code = vt ? vt->code() : -528;
+    result.Message = e.what();
+    return result;
+}
+
+}  // namespace
+
+TftpCommands::TftpCommands(QWidget* screen, const Holders& holders, const Timeouts& timeouts)
+    : QObject(screen), holders_(holders)
+{
+    Target = new VtSNMPRequest2Edits(screen);
+    Target->setParent(this);
+    Target->Request.VarList = VtSNMPVarList(TftpTargetVars, SVT_SV);
+    Target->Asynchronous = false;
+    Target->Request.Timeout = timeouts.target;
+    Target->Request.OnResult = [this](VtSNMPError* result) {
+        if (result->Code != 0 && targetResult_)
+            *targetResult_ = *result;
+    };
+
+    // Each answer once: a success from the result report; a failure from the
+    // completion, or from the result report when the send failed at once.
+    TransferCommand = newCommand(screen, OnTransferAnswer);
+    TransferCommand->Request.Timeout = timeouts.transfer;
+    UpgradeCommand = newCommand(screen, OnUpgradeAnswer);
+    UpgradeCommand->Request.Timeout = timeouts.upgrade;
+
+    Target->BindFormatted(0, QStringLiteral("%s"), holders.serverAddress);
+    Target->BindFormatted(1, QStringLiteral("%s"), holders.remoteFile);
+    TransferCommand->Request.VarList = VtSNMPVarList(TftpCommandVars, SVT_SV);
+    TransferCommand->BindComboBox(0, holders.transferCommand);
+    UpgradeCommand->Request.VarList = VtSNMPVarList(MainUpgradeCommandVars, SVT_SV);
+    UpgradeCommand->BindComboBox(0, holders.upgradeCommand);
+}
+
+VtSNMPRequest2Edits* TftpCommands::newCommand(QWidget* screen, const Answer& answer)
+{
+    auto* request = new VtSNMPRequest2Edits(screen);
+    request->setParent(this);
+    request->Asynchronous = true;
+    // `answer` is one of this object's members: read when the answer comes.
+    request->Request.OnResult = [this, &answer](VtSNMPError* result) {
+        if (answer)
+            answer(*result);
+    };
+    request->OnSaveDone = [this, &answer](VtSNMPRequest2Controls*, VtSNMPError& result) {
+        if (result.Code != 0 && answer)
+            answer(result);
+    };
+    return request;
+}
+
+TftpCommands::~TftpCommands()
+{
+    // The requests go with this object; answers still on their way find
+    // nothing to call.
+    OnTransferAnswer = nullptr;
+    OnUpgradeAnswer = nullptr;
+    for (VtSNMPRequest2Edits* request : {Target, TransferCommand, UpgradeCommand}) {
+        request->Request.OnResult = nullptr;
+        request->OnSaveDone = nullptr;
+    }
+}
+
+std::optional<QString> TftpCommands::serve(VtTFTPServer* server, const QString& path)
+{
+    holders_.serverAddress->clear();
+    if (!ScreenTftp::chooseServerAddress(holders_.serverAddress))
+        return std::nullopt;
+    const std::optional<ScreenTftp::PathParts> parts = ScreenTftp::splitPath(path);
+    if (!parts) {
+        Dialogs::messageBox(holders_.serverAddress->window(), QStringLiteral("The file path is error."),
+                            QStringLiteral("Warning"));
+        return std::nullopt;
+    }
+    // Already listening: only the folder changes.
+    server->Listen(parts->folder.toStdString());
+    holders_.serverAddress->setText(holders_.serverAddress->text().trimmed());
+    return parts->name;
+}
+
+bool TftpCommands::writeTarget(const QString& name, VtSNMPError& failure)
+{
+    holders_.remoteFile->setText(name);
+    targetResult_ = &failure;
+    bool ok = false;
+    try {
+        ok = Target->Save(true, true);
+    } catch (const std::exception& e) {
+        failure = failureOf(e);
+    }
+    targetResult_ = nullptr;
+    return ok;
+}
+
+bool TftpCommands::sendTransfer(const QString& command)
+{
+    return send(TransferCommand, holders_.transferCommand, command, OnTransferAnswer);
+}
+
+bool TftpCommands::sendUpgrade(const QString& command)
+{
+    return send(UpgradeCommand, holders_.upgradeCommand, command, OnUpgradeAnswer);
+}
+
+bool TftpCommands::send(VtSNMPRequest2Edits* request, QComboBox* holder, const QString& command,
+                        const Answer& answer)
+{
+    holder->setCurrentIndex(holder->findText(command, Qt::MatchFixedString));
+    try {
+        request->Save(true, true);
+    } catch (const std::exception& e) {
+        VtSNMPError result = failureOf(e);
+        if (answer)
+            answer(result);
+        return false;
+    }
+    // Not busy after an asynchronous Save: nothing went out, and a send that
+    // failed at once has been reported already.
+    return request->Busy;
+}
