@@ -148,6 +148,10 @@ private:
     std::string commandColumn(const Oid& oid) const;
     int columnCommand(const std::string& column, const Oid& cell, const Value& v);
     void resetCommand(const std::string& name);
+    // System commands, firmware images and the last fetched file.
+    void factoryReset();
+    void takeFirmwareVersion(const std::string& image);
+    std::string fetchedReport() const;  // "<name> <bytes> <crc32>"
     std::string configDump() const;
     void applyConfig(const std::string& text);
     void snapshotApplied();
@@ -192,6 +196,8 @@ private:
     bool fetchRunning_ = false;
     bool fetchOk_ = false;
     std::string fetched_;
+    std::string fetchedName_;        // empty when the last fetch failed
+    std::map<Oid, Value> initial_;   // every value as the model file gave it
     std::vector<std::function<void()>> fetchWaiters_;
 
     // Tables being rebuilt, with the refreshes waiting for each.

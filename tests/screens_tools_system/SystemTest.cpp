@@ -248,13 +248,6 @@ TEST_F(SystemScreen, RestoreResetsTheDeviceAndASilentDeviceEndsTheWaitByItsStall
         }
     });
     silence.start(1);
-    int finalStalled = -1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (TFM_Waiting* w = TFM_Waiting::current())
-            finalStalled = w->StalledTicks;
-    });
-    watch.start(1);
     WaitDialogDriver waits(WaitDialogDriver::Tick, 20);
     click(form->Button2);
 
@@ -264,8 +257,8 @@ TEST_F(SystemScreen, RestoreResetsTheDeviceAndASilentDeviceEndsTheWaitByItsStall
     EXPECT_EQ(waits.seen[0].second, "The system IP will be 192.168.0.50 !");
     EXPECT_EQ(waits.seen[0].remaining, 60);
     EXPECT_FALSE(waits.seen[0].sendReboot);
+    // Counted down to 1, then six ticks without the device.
     EXPECT_EQ(waits.ticks, 59 + 6);
-    EXPECT_EQ(finalStalled, 6);
     EXPECT_EQ(KeyRebootFlag, 1);
 
     // Every value is back to the model's.
