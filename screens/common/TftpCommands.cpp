@@ -13,21 +13,6 @@
 
 #include <exception>
 
-namespace {
-
-// An exception of the binding layer as a result record, so that it reaches
-// the same failure branch as a refusal by the device.
-VtSNMPError failureOf(const std::exception& e)
-{
-    VtSNMPError result;
-    const auto* vt = dynamic_cast<const VtException*>(&e);
-    result.Code = vt ? vt->code() : -528;
-    result.Message = e.what();
-    return result;
-}
-
-}  // namespace
-
 TftpCommands::TftpCommands(QWidget* screen, const Holders& holders, const Timeouts& timeouts)
     : QObject(screen), holders_(holders)
 {
@@ -110,7 +95,7 @@ bool TftpCommands::writeTarget(const QString& name, VtSNMPError& failure)
     try {
         ok = Target->Save(true, true);
     } catch (const std::exception& e) {
-        failure = failureOf(e);
+        failure = VtFailureOf(e);
     }
     targetResult_ = nullptr;
     return ok;
@@ -133,7 +118,7 @@ bool TftpCommands::send(VtSNMPRequest2Edits* request, QComboBox* holder, const Q
     try {
         request->Save(true, true);
     } catch (const std::exception& e) {
-        VtSNMPError result = failureOf(e);
+        VtSNMPError result = VtFailureOf(e);
         if (answer)
             answer(result);
         return false;

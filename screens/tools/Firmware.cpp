@@ -350,11 +350,8 @@ void TFM_Firmware::TransferAnswer(VtSNMPError& result)
     case OpFirmware:
     case OpLanguage: {
         const bool firmware = Operation == OpFirmware;
-        setEnabled(false);
-        TFM_Waiting::runCountdown(this, kLoadSeconds, QString(),
-                                  firmware ? QStringLiteral("Loading firmware file...")
-                                           : QStringLiteral("Loading language file..."));
-        setEnabled(true);
+        WaitWhileLoading(firmware ? QStringLiteral("Loading firmware file...")
+                                  : QStringLiteral("Loading language file..."));
         // A language pack is installed by the same command as an image.
         UpdateInProgress = true;
         auto* note = new TFM_Waiting;  // destroyed by TFM_Waiting::finishBusyNote
@@ -367,27 +364,29 @@ void TFM_Firmware::TransferAnswer(VtSNMPError& result)
         break;
     }
     case OpCertificate:
+    case OpKey: {
+        const bool certificate = Operation == OpCertificate;
         UpdateInProgress = false;
-        Commands->sendUpgrade(QStringLiteral("certificateFileUpdate"));
-        setEnabled(false);
-        TFM_Waiting::runCountdown(this, kLoadSeconds, QString(), QStringLiteral("Loading pem file..."));
-        setEnabled(true);
-        WantUpload(OpCertificate, true);
-        SetKeyRowEnabled(true);
-        WantUpload(OpKey, true);
+        Commands->sendUpgrade(certificate ? QStringLiteral("certificateFileUpdate")
+                                          : QStringLiteral("keyFileUpdate"));
+        WaitWhileLoading(QStringLiteral("Loading pem file..."));
+        if (certificate)
+            WantUpload(OpCertificate, true);
+        // A key goes once after each certificate.
+        SetKeyRowEnabled(certificate);
+        WantUpload(OpKey, certificate);
         break;
-    case OpKey:
-        UpdateInProgress = false;
-        Commands->sendUpgrade(QStringLiteral("keyFileUpdate"));
-        setEnabled(false);
-        TFM_Waiting::runCountdown(this, kLoadSeconds, QString(), QStringLiteral("Loading pem file..."));
-        setEnabled(true);
-        SetKeyRowEnabled(false);
-        WantUpload(OpKey, false);
-        break;
+    }
     default:
         break;
     }
+}
+
+void TFM_Firmware::WaitWhileLoading(const QString& second)
+{
+    setEnabled(false);
+    TFM_Waiting::runCountdown(this, kLoadSeconds, QString(), second);
+    setEnabled(true);
 }
 
 void TFM_Firmware::UpgradeAnswer(VtSNMPError& result)

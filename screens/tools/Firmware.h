@@ -102,6 +102,8 @@ private:
     bool CheckFile(int operation, VtEdit* box);
     void Browse(VtEdit* box, const char* filter, bool remoteToo);
     void ShowStatus(const std::string& text);
+    // The device loads the fetched file: a 5-second wait with the screen locked.
+    void WaitWhileLoading(const QString& second);
 
     // Upload buttons: what the screen's rules want of each, and whether a
     // transfer is running (which holds all four disabled).

@@ -104,6 +104,12 @@ protected:
         return out;
     }
 
+    // The key box, its Browse and its Upload button.
+    static std::vector<bool> keyRow(const TFM_Firmware& form)
+    {
+        return {form.EDT_Key->isEnabled(), form.Bt_KBrowse->isEnabled(), form.Bt_KUpload->isEnabled()};
+    }
+
     bool shownText(const char* text) const { return dialogs_->texts().contains(QString::fromLatin1(text)); }
 
     // Waits until a box with this text was shown.
@@ -158,9 +164,7 @@ TEST_F(FirmwareScreen, FormCaptionsTabOrderAndHiddenHolders)
         EXPECT_EQ(form->CB_UpgCom->itemText(item), text);
 
     // A key needs a certificate first.
-    for (QWidget* w : {static_cast<QWidget*>(form->EDT_Key), static_cast<QWidget*>(form->Bt_KBrowse),
-                       static_cast<QWidget*>(form->Bt_KUpload)})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(keyRow(*form), std::vector<bool>(3, false));
     EXPECT_EQ(uploadButtons(*form), (std::vector<bool>{true, true, false, true}));
 
     expectTabOrderAndFixedSize(form.get(), {form->Ed_UpgFile, form->Bt_Browse, form->Bt_OK, form->EDT_Certificate,
@@ -318,9 +322,8 @@ TEST_F(FirmwareScreen, CertificateThenKeyAsksForAReboot)
     ASSERT_TRUE(waitForBox("Update SSL success!"));
     EXPECT_EQ(dialogs_->shown.back().caption, "OK");
     EXPECT_EQ(form->EDT_Certificate->text(), "");
-    for (QWidget* w : {static_cast<QWidget*>(form->EDT_Key), static_cast<QWidget*>(form->Bt_KBrowse),
-                       static_cast<QWidget*>(form->Bt_KUpload), static_cast<QWidget*>(form->Bt_CUpload)})
-        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(keyRow(*form), std::vector<bool>(3, true));
+    EXPECT_TRUE(form->Bt_CUpload->isEnabled());
     ASSERT_EQ(waits.seen.size(), 1u);
     EXPECT_EQ(waits.seen[0].second, "Loading pem file...");
     EXPECT_EQ(waits.seen[0].remaining, 5);
@@ -331,9 +334,7 @@ TEST_F(FirmwareScreen, CertificateThenKeyAsksForAReboot)
     ASSERT_TRUE(waitForBox("Update KEY success!Please reboot the device for update ssl key setting."));
     EXPECT_EQ(dialogs_->shown.back().caption, "OK");
     EXPECT_EQ(form->EDT_Key->text(), "");
-    for (QWidget* w : {static_cast<QWidget*>(form->EDT_Key), static_cast<QWidget*>(form->Bt_KBrowse),
-                       static_cast<QWidget*>(form->Bt_KUpload)})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(keyRow(*form), std::vector<bool>(3, false));
     EXPECT_EQ(uploadButtons(*form), (std::vector<bool>{true, true, false, true}));
     EXPECT_EQ(KeyRebootFlag, 1);
 
