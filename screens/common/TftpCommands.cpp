@@ -7,9 +7,11 @@
 #include "VtEdit.h"
 #include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
 #include "VtSNMPRequest2Edits.h"
+#include "VtStatusBar.h"
 #include "VtTFTPServer.h"
 
 #include <QComboBox>
+#include <QTimer>
 
 #include <exception>
 
@@ -46,16 +48,31 @@ VtSNMPRequest2Edits* TftpCommands::newCommand(QWidget* screen, const Answer& ans
     auto* request = new VtSNMPRequest2Edits(screen);
     request->setParent(this);
     request->Asynchronous = true;
-    // `answer` is one of this object's members: read when the answer comes.
-    request->Request.OnResult = [this, &answer](VtSNMPError* result) {
-        if (answer)
-            answer(*result);
-    };
-    request->OnSaveDone = [this, &answer](VtSNMPRequest2Controls*, VtSNMPError& result) {
-        if (result.Code != 0 && answer)
-            answer(result);
+    request->Request.OnResult = [this, request, &answer](VtSNMPError* result) { deliver(answer, request, *result); };
+    request->OnSaveDone = [this, request, &answer](VtSNMPRequest2Controls*, VtSNMPError& result) {
+        if (result.Code != 0)
+            deliver(answer, request, result);
     };
     return request;
+}
+
+void TftpCommands::deliver(const Answer& answer, VtSNMPRequest2Edits* request, const VtSNMPError& result)
+{
+    // Never from inside the SNMP pump or a send: a step may wait for the
+    // device (the wait dialog follows the main window's lamp, whose poll
+    // needs the pump), and answers may arrive while it waits. `answer` is one
+    // of this object's members, read when the call runs; nothing runs once
+    // this object is gone.
+    QTimer::singleShot(0, this, [&answer, request, result] {
+        if (!answer)
+            return;
+        VtSNMPError record = result;
+        try {
+            answer(record);
+        } catch (const std::exception& e) {
+            VtWriteResultLog(request->LogTarget.data(), 1, e.what());
+        }
+    });
 }
 
 TftpCommands::~TftpCommands()
@@ -118,9 +135,7 @@ bool TftpCommands::send(VtSNMPRequest2Edits* request, QComboBox* holder, const Q
     try {
         request->Save(true, true);
     } catch (const std::exception& e) {
-        VtSNMPError result = VtFailureOf(e);
-        if (answer)
-            answer(result);
+        deliver(answer, request, VtFailureOf(e));
         return false;
     }
     // Not busy after an asynchronous Save: nothing went out, and a send that

@@ -14,7 +14,10 @@
 // the work. Each answer reaches the screen once: OnTransferAnswer (the
 // screen's step A) and OnUpgradeAnswer (step B) get the result record, Code 0
 // for success, otherwise a refusal, a time-out, a send that failed at once or
-// an error of the binding layer, with its text in Message.
+// an error of the binding layer, with its text in Message. Answers run from
+// the event loop, never inside the SNMP event pump nor inside the send: a
+// step may show a wait dialog that follows the device (the main window's poll
+// keeps running), and the next answer may come while it waits.
 //
 // A transfer, as a screen's button starts it:
 //
@@ -90,13 +93,14 @@ public:
 
     // Sets the command's holder to the option `command` and writes it. Every
     // failure, also one before anything was sent, goes to that command's
-    // answer; false then when it was already reported (nothing is pending).
+    // answer; false when nothing is pending (the failure is on its way).
     bool sendTransfer(const QString& command);
     bool sendUpgrade(const QString& command);
 
 private:
     bool send(VtSNMPRequest2Edits* request, QComboBox* holder, const QString& command, const Answer& answer);
     VtSNMPRequest2Edits* newCommand(QWidget* screen, const Answer& answer);
+    void deliver(const Answer& answer, VtSNMPRequest2Edits* request, const VtSNMPError& result);
 
     Holders holders_;
     VtSNMPError* targetResult_ = nullptr;  // the record writeTarget fills, while it runs

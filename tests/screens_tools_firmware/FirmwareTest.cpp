@@ -112,10 +112,11 @@ protected:
 
     bool shownText(const char* text) const { return dialogs_->texts().contains(QString::fromLatin1(text)); }
 
-    // Waits until a box with this text was shown.
-    bool waitForBox(const char* text, int ms = 20000)
+    // Waits until a box with this text was shown and the screen is idle again
+    // (the answer may come while a wait still counts).
+    bool waitForBox(const TFM_Firmware& form, const char* text, int ms = 20000)
     {
-        return waitUntil([&] { return shownText(text); }, ms);
+        return waitUntil([&] { return shownText(text) && !TFM_Waiting::current() && form.isEnabled(); }, ms);
     }
 
     QTemporaryDir folder_;
@@ -230,7 +231,7 @@ TEST_F(FirmwareScreen, FirmwareIsFetchedInstalledAndTheDeviceRebooted)
     typeInto(form->Ed_UpgFile, path);
     click(form->Bt_OK);
     sampler.start(2);
-    ASSERT_TRUE(waitForBox("Update firmware success!"));
+    ASSERT_TRUE(waitForBox(*form, "Update firmware success!"));
     sampler.stop();
     EXPECT_FALSE(enabledTooEarly);
 
@@ -278,7 +279,7 @@ TEST_F(FirmwareScreen, LanguagePackIsInstalledByTheFirmwareCommand)
     WaitDialogDriver waits(WaitDialogDriver::Tick);
     typeInto(form->Ed_UpLanguageFile, path);
     click(form->Bt_Lpack);
-    ASSERT_TRUE(waitForBox("Update language file success!"));
+    ASSERT_TRUE(waitForBox(*form, "Update language file success!"));
 
     EXPECT_EQ(sets(), (std::vector<std::string>{targetSet("lang.bin"), kGetSet, upgradeSet(1), upgradeSet(4)}));
     EXPECT_EQ(sim_->control("tftp-fetched"), std::vector<std::string>{fetched(pack, "lang.bin")});
@@ -319,7 +320,7 @@ TEST_F(FirmwareScreen, CertificateThenKeyAsksForAReboot)
 
     typeInto(form->EDT_Certificate, certificate);
     click(form->Bt_CUpload);
-    ASSERT_TRUE(waitForBox("Update SSL success!"));
+    ASSERT_TRUE(waitForBox(*form, "Update SSL success!"));
     EXPECT_EQ(dialogs_->shown.back().caption, "OK");
     EXPECT_EQ(form->EDT_Certificate->text(), "");
     EXPECT_EQ(keyRow(*form), std::vector<bool>(3, true));
@@ -331,7 +332,7 @@ TEST_F(FirmwareScreen, CertificateThenKeyAsksForAReboot)
 
     typeInto(form->EDT_Key, key);
     click(form->Bt_KUpload);
-    ASSERT_TRUE(waitForBox("Update KEY success!Please reboot the device for update ssl key setting."));
+    ASSERT_TRUE(waitForBox(*form, "Update KEY success!Please reboot the device for update ssl key setting."));
     EXPECT_EQ(dialogs_->shown.back().caption, "OK");
     EXPECT_EQ(form->EDT_Key->text(), "");
     EXPECT_EQ(keyRow(*form), std::vector<bool>(3, false));
@@ -449,7 +450,7 @@ TEST_F(FirmwareScreen, DeviceThatCannotFetchShowsTheFailure)
         WaitDialogDriver waits(WaitDialogDriver::Tick);
         typeInto(form->Ed_UpgFile, path);
         click(form->Bt_OK);
-        ASSERT_TRUE(waitForBox("Can't Perform Operation,Please try again!"));
+        ASSERT_TRUE(waitForBox(*form, "Can't Perform Operation,Please try again!"));
         if (!c.refused.empty())
             sim_->injectError(c.refused, 0);
 
