@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "MainArrays.h"
+#include "RadioArrays.h"
 #include "ScreenForm.h"
 #include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
 #include "VtRadioGroup.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-const VtOptionPair WlpBandTable[] = {{0, "2.4GHz"}, {1, "5GHz"}, {0, nullptr}};
-const VtOptionList WlpOptBand(WlpBandTable);
-
 const VtOptionPair WlpDisableEnableTable[] = {{0, "Disable"}, {1, "Enable"}, {0, nullptr}};
 const VtOptionList WlpOptDisableEnable(WlpDisableEnableTable);
 
@@ -36,12 +34,9 @@ const VtOptionList WlpOptConnection(WlpConnectionTable);
 const VtOptionPair WlpConnectionShortTable[] = {{0, "Disable"}, {1, "Enable"}, {2, "Guestmode"}, {0, nullptr}};
 const VtOptionList WlpOptConnectionShort(WlpConnectionShortTable);
 
-// Fixed lists: every OID already ends in its instance.
-const VtSNMPVariable WlpBandVars[] = {
-    {VT_DEVICE_ROOT ".2.1.3.3.1.1.1.34.1", "dot11Band", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WlpOptBand},
-    {nullptr, nullptr, 0, 0, nullptr},
-};
-// The AP mode request is the main window's: MainApModeVars (dot11ApMode).
+// Fixed lists: every OID already ends in its instance. The band and AP mode
+// requests are shared: RadioBandVars (dot11Band) and the main window's
+// MainApModeVars (dot11ApMode).
 const VtSNMPVariable WlpMultiSsidVars[] = {
     {VT_DEVICE_ROOT ".3.3.1.1.1.1", "dot11MssidState", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WlpOptDisableEnable},
     {nullptr, nullptr, 0, 0, nullptr},
@@ -84,26 +79,18 @@ int radioItemOfValue(int value)
     return at == kValueOfRadioItem.end() ? -1 : static_cast<int>(at - kValueOfRadioItem.begin());
 }
 
-QComboBox* newCombo(QWidget* form, const char* name)
-{
-    auto* box = new QComboBox(form);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
 }  // namespace
 
 TFM_WLANPart::TFM_WLANPart(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FM_WLANPart"));
 
-    CB_WBand = newCombo(this, "CB_WBand");
+    CB_WBand = ScreenForm::newList(this, "CB_WBand");
     CB_WBand->setEnabled(false);
-    Cbox_LinkInte = newCombo(this, "Cbox_LinkInte");
-    CB_WLANAccess = newCombo(this, "CB_WLANAccess");
+    Cbox_LinkInte = ScreenForm::newList(this, "Cbox_LinkInte");
+    CB_WLANAccess = ScreenForm::newList(this, "CB_WLANAccess");
 
-    GB_Internal = new QGroupBox(QStringLiteral("Internal Station Connection"), this);
-    GB_Internal->setObjectName(QStringLiteral("GB_Internal"));
+    GB_Internal = ScreenForm::newGroup(this, "GB_Internal", QStringLiteral("Internal Station Connection"));
     auto* rowsGrid = new QGridLayout(GB_Internal);
     const char* const captions[RowCount] = {"Primary SSID",  "Multi-SSID 1 ", "Multi-SSID 2 ", "Multi-SSID 3 ",
                                             "Multi-SSID 4",  "Multi-SSID 5 ", "Multi-SSID 6 ", "Multi-SSID 7 "};
@@ -135,13 +122,12 @@ TFM_WLANPart::TFM_WLANPart(QWidget* owner) : QDialog(owner)
     QComboBox** const holders[RowCount] = {&Cbox_PriSSID,    &Cbox_MultiSSID1, &Cbox_MultiSSID2, &Cbox_MultiSSID3,
                                            &Cbox_MultiSSID4, &Cbox_MultiSSID5, &Cbox_MultiSSID6, &Cbox_MultiSSID7};
     for (int row = 0; row < RowCount; ++row) {
-        *holders[row] = newCombo(this, holderNames[row]);
+        *holders[row] = ScreenForm::newList(this, holderNames[row]);
         (*holders[row])->hide();
     }
-    CB_ApMode = newCombo(this, "CB_ApMode");
+    CB_ApMode = ScreenForm::newList(this, "CB_ApMode");
     CB_ApMode->hide();
-    Chkbox_MulssidStatus = new QCheckBox(this);
-    Chkbox_MulssidStatus->setObjectName(QStringLiteral("Chkbox_MulssidStatus"));
+    Chkbox_MulssidStatus = ScreenForm::newCheckBox(this, "Chkbox_MulssidStatus");
     Chkbox_MulssidStatus->hide();
 
     auto* grid = new QGridLayout;
@@ -209,7 +195,7 @@ void TFM_WLANPart::BuildRequests()
         const VtSNMPVariable* vars;
         bool logsToStatusBar;
     };
-    for (const Spec& s : {Spec{BandRequest, WlpBandVars, false}, Spec{ApModeRequest, MainApModeVars, true},
+    for (const Spec& s : {Spec{BandRequest, RadioBandVars, false}, Spec{ApModeRequest, MainApModeVars, true},
                           Spec{MultiSsidRequest, WlpMultiSsidVars, false},
                           Spec{PartitionRequest, WlpPartitionVars, true}}) {
         s.request->Request.VarList = VtSNMPVarList(s.vars, MVT_SV);

@@ -82,21 +82,6 @@ QString fileNameOf(const QString& path)
     return parts ? parts->name : path;
 }
 
-QGroupBox* newGroup(QWidget* form, const char* name, const QString& title)
-{
-    auto* group = new QGroupBox(title, form);
-    group->setObjectName(QLatin1String(name));
-    return group;
-}
-
-QComboBox* newHolder(QWidget* form, const char* name)
-{
-    auto* box = new QComboBox(form);
-    box->setObjectName(QLatin1String(name));
-    box->hide();
-    return box;
-}
-
 }  // namespace
 
 TFM_Firmware::TFM_Firmware(QWidget* owner) : QDialog(owner)
@@ -114,9 +99,9 @@ TFM_Firmware::TFM_Firmware(QWidget* owner) : QDialog(owner)
         QPushButton*& upload;
         const char* uploadName;
     };
-    GB_Firmware = newGroup(this, "GB_Firmware", QStringLiteral("Update Firmware From Local Hard Drive"));
-    GB_Ssl = newGroup(this, "GB_Ssl", QStringLiteral("Update SSL Certification From Local Hard Drive"));
-    GB_Language = newGroup(this, "GB_Language", QStringLiteral("Language Pack Upgrade"));
+    GB_Firmware = ScreenForm::newGroup(this, "GB_Firmware", QStringLiteral("Update Firmware From Local Hard Drive"));
+    GB_Ssl = ScreenForm::newGroup(this, "GB_Ssl", QStringLiteral("Update SSL Certification From Local Hard Drive"));
+    GB_Language = ScreenForm::newGroup(this, "GB_Language", QStringLiteral("Language Pack Upgrade"));
     const Row rows[] = {
         {GB_Firmware, 0, "Upload Firmware From File:", Ed_UpgFile, "Ed_UpgFile", Bt_Browse, "Bt_Browse", Bt_OK,
          "Bt_OK"},
@@ -154,8 +139,10 @@ TFM_Firmware::TFM_Firmware(QWidget* owner) : QDialog(owner)
     Ed_TfpSrv->hide();
     Ed_RemoteFile = ScreenForm::newEdit(this, "Ed_RemoteFile", 0);
     Ed_RemoteFile->hide();
-    CB_TfpCom = newHolder(this, "CB_TfpCom");
-    CB_UpgCom = newHolder(this, "CB_UpgCom");
+    CB_TfpCom = ScreenForm::newList(this, "CB_TfpCom");
+    CB_TfpCom->hide();
+    CB_UpgCom = ScreenForm::newList(this, "CB_UpgCom");
+    CB_UpgCom->hide();
     StatusBar2 = new VtStatusBar(this);
     StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
     StatusBar2->hide();

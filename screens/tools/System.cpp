@@ -38,14 +38,6 @@ constexpr int kCommandItem = 1;  // the holders' item of the value 1
 
 const char* const kRebootingCaption = "System is rebooting, please waiting.....";
 
-QComboBox* newHolder(QWidget* form, const char* name)
-{
-    auto* box = new QComboBox(form);
-    box->setObjectName(QLatin1String(name));
-    box->hide();
-    return box;
-}
-
 // The countdown of a restart: the design texts unless `second` is given.
 void waitForRestart(QWidget* owner, const QString& caption, const QString& second)
 {
@@ -70,9 +62,11 @@ TFM_Sytem::TFM_Sytem(QWidget* owner) : QDialog(owner)
     StatusBar = ScreenForm::newStatusBar(this);
     StatusBar->setSimplePanel(true);
 
-    CB_Restart = newHolder(this, "CB_Restart");
-    CB_Restore = newHolder(this, "CB_Restore");
-    Cbox_LanguagePack = newHolder(this, "Cbox_LanguagePack");
+    CB_Restart = ScreenForm::newList(this, "CB_Restart");
+    CB_Restore = ScreenForm::newList(this, "CB_Restore");
+    Cbox_LanguagePack = ScreenForm::newList(this, "Cbox_LanguagePack");
+    for (QComboBox* holder : {CB_Restart, CB_Restore, Cbox_LanguagePack})
+        holder->hide();
 
     auto* grid = new QGridLayout;
     ScreenForm::addRow(grid, 0, QStringLiteral("Restart the Device"), Button1);
