@@ -5,6 +5,8 @@
 #include "Devinfo.h"
 #include "Arpspoofing.h"
 #include "Dhcp.h"
+#include "Filterwlanpartition.h"
+#include "Firmware.h"
 #include "Information.h"
 #include "Lan.h"
 #include "Logset.h"
@@ -13,6 +15,7 @@
 #include "Static.h"
 #include "Statwlan.h"
 #include "Systemlog.h"
+#include "System.h"
 #include "Timedlg.h"
 #include "Vlansetting.h"
 #include "Wdsinfo.h"
@@ -24,11 +27,14 @@ const MenuCommands& screenCommands()
         {"TFM_Information", openScreen<TFM_Information, FM_Information>},
         {"TFM_Wirless", openScreen<TFM_Wirless, FM_Wirless>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
+        {"TFM_WLANPart", openScreen<TFM_WLANPart, FM_WLANPart>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_RogueAP", openScreen<TFM_RogueAP, FM_RogueAP>},
         {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
         {"TFM_VlanSetting", openScreen<TFM_VlanSetting, FM_VlanSetting>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},
+        {"TFM_Sytem", openScreen<TFM_Sytem, FM_Sytem>},
+        {"TFM_Firmware", openScreen<TFM_Firmware, FM_Firmware>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
         {"TFM_DevInfo", openScreen<TFM_DevInfo, FM_DevInfo>},
         {"TClientInformation", openScreen<TClientInformation, ClientInformation>},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"dot11PortListRefresh", 0},
         {"dot11RogueApSurveyRefresh", 0}, {"dot11RogueApAddtoValid", 0}, {"dot11RogueApAddtoNeighbor", 0},
         {"dot11RogueApAddtoRouge", 0}, {"dot11RogueApAddtoNew", 0},
+        {"deviceFactoryDefault", 0},      {"languagePackClear", 0},
     };
     return idle;
 }
@@ -79,6 +81,7 @@ Value integer(long v) {
 Simulator::Simulator(DeviceModel model, SimSettings settings)
     : model_(std::move(model)), settings_(std::move(settings)), started_(Clock::now()), log_(model_.logLines) {
     if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe_[0] = wakePipe_[1] = -1;
+    for (const auto& [oid, o] : model_.store.objects()) initial_[oid] = o.value;
     loadApplied();
     snapshotApplied();
     publishHeardAtStart();
@@ -198,7 +201,8 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "dot11ARPSpoofingPreventionAction", "emailNtfMailServerIndex",
                                   "dot11VlanStatus", "dot11PortListRefresh",
                                   "dot11RogueApSurveyRefresh", "dot11RogueApAddtoValid", "dot11RogueApAddtoNeighbor",
-                                  "dot11RogueApAddtoRouge", "dot11RogueApAddtoNew"};
+                                  "dot11RogueApAddtoRouge", "dot11RogueApAddtoNew",
+                                  "deviceFactoryDefault", "languagePackClear"};
     if (!commandColumn(oid).empty()) return true;
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
@@ -394,6 +398,17 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         }
         return restartAfterAnswer();
     }
+    if (name == "deviceFactoryDefault" || name == "languagePackClear") {
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        if (name == "languagePackClear") {
+            resetCommand(name);
+            addLog("System", "Language pack cleared");
+            return kNoError;
+        }
+        factoryReset();
+        return restartAfterAnswer();
+    }
     if (name == "tftpUpgradeSettingCommand") {
         switch (x) {
         case 4: return restartAfterAnswer();
@@ -413,10 +428,11 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         case 4: return kNoError;
         case 2: {
             if (fetchRunning_) return kGenErr;
-            bool started = runTransfer(true, server, file, {}, [this, answer](bool ok, std::string data) {
+            bool started = runTransfer(true, server, file, {}, [this, answer, file](bool ok, std::string data) {
                 fetchRunning_ = false;
                 fetchOk_ = ok;
                 fetched_ = ok ? std::move(data) : std::string();
+                fetchedName_ = ok ? file : std::string();
                 std::vector<std::function<void()>> waiters;
                 waiters.swap(fetchWaiters_);
                 for (auto& w : waiters) w();
@@ -896,6 +912,50 @@ int Simulator::classifyRogueAp(const std::string& command, long row) {
     return kNoError;
 }
 
+// --- System commands, firmware images and the last fetched file.
+
+namespace {
+
+// A line of a firmware image that names its version: "KSR4710-VERSION 2.10 build 3".
+const char kVersionLine[] = "KSR4710-VERSION ";
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+}  // namespace
+
+void Simulator::factoryReset() {
+    // Every value the model gave back, applied as well; objects added since
+    // (by tests) stay as they are.
+    for (const auto& [oid, value] : initial_)
+        if (Object* o = model_.store.find(oid)) o->value = value;
+    clockOffset_ = 0;
+    snapshotApplied();
+    saveApplied();
+    addLog("System", "Factory defaults restored");
+}
+
+void Simulator::takeFirmwareVersion(const std::string& image) {
+    size_t at = image.find(kVersionLine);
+    if (at == std::string::npos || (at > 0 && image[at - 1] != '\n')) return;
+    at += sizeof kVersionLine - 1;
+    std::string version = image.substr(at, image.find_first_of("\r\n", at) - at);
+    Object* o = model_.store.find(named("deviceInformationFirmwareVersion"));
+    if (o && o->value.type == 's') o->value.bytes = version;
+}
+
+std::string Simulator::fetchedReport() const {
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(crc32Of(fetched_)));
+    return fetchedName_ + " " + std::to_string(fetched_.size()) + " " + crc;
+}
+
 void Simulator::whenFetchIdle(std::function<void()> fn) {
     if (fetchRunning_) fetchWaiters_.push_back(std::move(fn));
     else fn();
@@ -917,6 +977,7 @@ void Simulator::install(long kind, Done done) {
                 done(kRefusedImage);
                 return;
             }
+            if (kind == 1) takeFirmwareVersion(fetched_);
             if (kind == 3) applyConfig(fetched_);
             addLog("System", kind == 1 ? "Firmware image installed" : "File installed");
             done(kNoError);
@@ -1262,6 +1323,10 @@ bool Simulator::control(const std::string& rawLine, std::vector<std::string>* re
     }
     if (cmd == "fill") return controlTable("fill " + rest, reply, error);
     if (cmd == "table") return controlTable(rest, reply, error);
+    if (cmd == "tftp-fetched") {
+        if (!fetchedName_.empty()) reply->push_back(fetchedReport());
+        return true;
+    }
     if (cmd == "journal" || cmd == "tftp-journal") {
         auto& j = cmd == "journal" ? journal_ : tftpJournal_;
         std::string w = firstWord(rest);

@@ -154,6 +154,10 @@ private:
     void scanRogueAps(Done done);
     int classifyRogueAp(const std::string& command, long row);
     void resetCommand(const std::string& name);
+    // System commands, firmware images and the last fetched file.
+    void factoryReset();
+    void takeFirmwareVersion(const std::string& image);
+    std::string fetchedReport() const;  // "<name> <bytes> <crc32>"
     std::string configDump() const;
     void applyConfig(const std::string& text);
     void snapshotApplied();
@@ -199,6 +203,8 @@ private:
     bool fetchRunning_ = false;
     bool fetchOk_ = false;
     std::string fetched_;
+    std::string fetchedName_;        // empty when the last fetch failed
+    std::map<Oid, Value> initial_;   // every value as the model file gave it
     std::vector<std::function<void()>> fetchWaiters_;
 
     // Tables being rebuilt, with the refreshes waiting for each.

@@ -29,3 +29,16 @@ public:
 private:
     int code_;
 };
+
+// An exception raised while a request was built or made, as the failed result
+// it stands for, so that it takes the same failure branch as a refusal by the
+// device: a VtException keeps its code and text; anything else is -528, with
+// its own text.
+inline VtSNMPError VtFailureOf(const std::exception& e)
+{
+    VtSNMPError failed;
+    const auto* vt = dynamic_cast<const VtException*>(&e);
+    failed.Code = vt ? vt->code() : -528;
+    failed.Message = e.what();
+    return failed;
+}

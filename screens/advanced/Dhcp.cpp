@@ -203,16 +203,6 @@ void enableAll(std::initializer_list<QWidget*> widgets, bool enabled)
         w->setEnabled(enabled);
 }
 
-// An exception of the binding layer, as the failed result it stands for.
-VtSNMPError failureOf(const std::exception& e)
-{
-    VtSNMPError failed;
-    const auto* vt = dynamic_cast<const VtException*>(&e);
-    failed.Code = vt ? vt->code() : -1;
-    failed.Message = e.what();
-    return failed;
-}
-
 // A report list with fixed columns.
 VtListView* newList(QWidget* parent, const char* name, std::initializer_list<std::pair<const char*, int>> columns)
 {
@@ -667,7 +657,7 @@ void TFM_DHCP::Walk(VtSNMPRequest2Edits* request)
     try {
         request->Load();
     } catch (const std::exception& e) {
-        VtSNMPError failed = failureOf(e);
+        VtSNMPError failed = VtFailureOf(e);
         if (request->OnLoadDone)
             request->OnLoadDone(request, failed);
     }
@@ -678,7 +668,7 @@ void TFM_DHCP::Write(VtSNMPRequest2Edits* request, bool reload)
     try {
         request->Save(reload, true);
     } catch (const std::exception& e) {
-        VtSNMPError failed = failureOf(e);
+        VtSNMPError failed = VtFailureOf(e);
         if (request->OnSaveDone)
             request->OnSaveDone(request, failed);
     }

@@ -1,10 +1,10 @@
 // The TFTP support of the screens: the server a screen starts, the end of the
 // program when it cannot, the PC address announced to the device, the split
-// of a chosen path, and a whole fetch by the simulated device through the
-// shared target and transfer-command arrays.
-#include "ScreenFixture.h"
+// of a chosen path, and the transfer steps the file screens share, with a
+// whole fetch by the simulated device.
 #include "ScreenTftp.h"
-#include "TftpArrays.h"
+#include "TftpCommands.h"
+#include "TftpScreenFixture.h"
 #include "VtEdit.h"
 #include "VtListView.h"  // completes the type VtSNMPRequest2Edits.h names
 #include "VtSNMPRequest2Edits.h"
@@ -15,87 +15,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 #define ROOT "1.3.6.1.4.1.28687.10.37.40"
 
-// A UDP socket on a loopback port the kernel hands out; while it is open,
-// nothing else can bind that port.
-class LoopbackPort {
-public:
-    LoopbackPort()
-    {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t length = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
-    }
-    ~LoopbackPort() { release(); }
-    void release()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-class ScreenTftpTest : public ScreenTest {
-protected:
-    // The module's server and the simulator's TFTP client meet on a free port.
-    static void SetUpTestSuite()
-    {
-        LoopbackPort free;
-        port_ = free.port();
-        free.release();
-        ::setenv("KSR4710_TFTP_PORT", std::to_string(port_).c_str(), 1);
-        startSuite({{"--tftp-port", std::to_string(port_)}});
-    }
-    static void TearDownTestSuite()
-    {
-        ScreenTest::TearDownTestSuite();
-        ::unsetenv("KSR4710_TFTP_PORT");
-    }
-
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        previousEnd_ = ScreenTftp::replaceProgramEnd([this] { ++programEnds_; });
-    }
-    void TearDown() override
-    {
-        ScreenTftp::replaceProgramEnd(previousEnd_);
-        ScreenTest::TearDown();
-    }
-
-    static inline int port_ = 0;
-    int programEnds_ = 0;
-    ScreenTftp::ProgramEnd previousEnd_;
-};
+using ScreenTftpTest = TftpScreenTest;
 
 TEST_F(ScreenTftpTest, ServerThatCannotListenShowsTheInitErrorAndEndsTheProgram)
 {
     LoopbackPort taken;
-    ::setenv("KSR4710_TFTP_PORT", std::to_string(taken.port()).c_str(), 1);
+    setTftpPort(taken.port());
     QDialog screen;
     VtTFTPServer* server = ScreenTftp::startServer(&screen, 300, 3);
-    ::setenv("KSR4710_TFTP_PORT", std::to_string(port_).c_str(), 1);
 
     EXPECT_EQ(server, nullptr);
     EXPECT_TRUE(screen.findChildren<VtTFTPServer*>().isEmpty());
@@ -187,9 +120,10 @@ TEST_F(ScreenTftpTest, PathSplitsAtTheLastSeparatorOfEitherKind)
     }
 }
 
-// The flow every file screen runs: server up with the file's folder, the PC
-// address chosen, the target written, "Get" written; the device fetches.
-TEST_F(ScreenTftpTest, DeviceFetchesTheChosenFileThroughTheSharedArrays)
+// The flow every file screen runs (TftpCommands): server up, the PC address
+// chosen, the file's folder served, the target written, "Get" written; the
+// device fetches and its answer reaches the screen's step once.
+TEST_F(ScreenTftpTest, DeviceFetchesTheChosenFileThroughTheSharedSteps)
 {
     QTemporaryDir folder;
     QFile file(folder.filePath("fw.bin"));
@@ -207,35 +141,25 @@ TEST_F(ScreenTftpTest, DeviceFetchesTheChosenFileThroughTheSharedArrays)
     EXPECT_EQ(server->Request().TimeOut, 300);
 
     VtEdit Ed_TfpSrv(&screen), Ed_RemoteFile(&screen);
-    QComboBox CB_TfpCom(&screen);
-    ASSERT_TRUE(ScreenTftp::chooseServerAddress(&Ed_TfpSrv));
-    const auto parts = ScreenTftp::splitPath(file.fileName());
-    ASSERT_TRUE(parts.has_value());
-    server->Listen(parts->folder.toStdString());  // already listening: only the folder changes
-    EXPECT_EQ(server->Folder(), parts->folder.toStdString());
-    Ed_RemoteFile.setText(parts->name);
-
-    auto* target = new VtSNMPRequest2Edits(&screen);
-    target->Request.VarList = VtSNMPVarList(TftpTargetVars, SVT_SV);
-    target->Asynchronous = false;
-    target->BindFormatted(0, QStringLiteral("%s"), &Ed_TfpSrv);
-    target->BindFormatted(1, QStringLiteral("%s"), &Ed_RemoteFile);
-    auto* command = new VtSNMPRequest2Edits(&screen);
-    command->Request.VarList = VtSNMPVarList(TftpCommandVars, SVT_SV);
-    command->BindComboBox(0, &CB_TfpCom);
-    int answered = 0;
-    command->OnSaveDone = [&](VtSNMPRequest2Controls*, VtSNMPError& result) {
-        answered = result.Code == 0 ? 1 : -1;
-    };
+    QComboBox CB_TfpCom(&screen), CB_UpgCom(&screen);
+    TftpCommands commands(&screen, {&Ed_TfpSrv, &Ed_RemoteFile, &CB_TfpCom, &CB_UpgCom}, {1000, 1000, 1000});
+    std::vector<int> answers;
+    commands.OnTransferAnswer = [&](VtSNMPError& result) { answers.push_back(result.Code); };
     EXPECT_EQ(CB_TfpCom.itemText(0), "Get");
+    EXPECT_EQ(CB_UpgCom.itemText(3), "Reboot");
 
     sim_->clearJournal();
     sim_->control("tftp-journal clear");
-    ASSERT_TRUE(target->Save(true, true));
-    CB_TfpCom.setCurrentIndex(0);
-    command->Save(true, true);
-    ASSERT_TRUE(waitUntil([&] { return answered != 0; }, 10000));
-    EXPECT_EQ(answered, 1);
+    const std::optional<QString> name = commands.serve(server, file.fileName());
+    ASSERT_EQ(name.value_or("(none)"), "fw.bin");
+    EXPECT_EQ(Ed_TfpSrv.text(), "127.0.0.1");
+    EXPECT_EQ(server->Folder(), folder.path().toStdString() + "/");  // already listening: only the folder changes
+    VtSNMPError failure;
+    ASSERT_TRUE(commands.writeTarget(*name, failure));
+    EXPECT_EQ(Ed_RemoteFile.text(), "fw.bin");
+    EXPECT_TRUE(commands.sendTransfer("Get"));
+    ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }, 10000));
+    EXPECT_EQ(answers, std::vector<int>{0});
     EXPECT_EQ(sets(), (std::vector<std::string>{
                           "SET v2c " ROOT ".4.3.2.1.0=a:127.0.0.1 " ROOT ".4.3.2.2.0=s:\"fw.bin\"",
                           "SET v2c " ROOT ".4.3.2.4.0=i:2",
@@ -244,6 +168,57 @@ TEST_F(ScreenTftpTest, DeviceFetchesTheChosenFileThroughTheSharedArrays)
               std::vector<std::string>{"GET 127.0.0.1:" + std::to_string(port_) + " fw.bin 1300 ok"});
     EXPECT_EQ(programEnds_, 0);
     EXPECT_TRUE(dialogs_->shown.isEmpty());
+}
+
+TEST_F(ScreenTftpTest, SharedStepsStopOrReportEveryFailureOnce)
+{
+    seam_.deviceAddress = "127.0.0.2";
+    seam_.subnetMask = "255.0.0.0";
+    QDialog screen;
+    VtTFTPServer* server = ScreenTftp::startServer(&screen, 300, 3, "/first/");
+    ASSERT_NE(server, nullptr);
+    VtEdit Ed_TfpSrv(&screen), Ed_RemoteFile(&screen);
+    QComboBox CB_TfpCom(&screen), CB_UpgCom(&screen);
+    TftpCommands commands(&screen, {&Ed_TfpSrv, &Ed_RemoteFile, &CB_TfpCom, &CB_UpgCom}, {1000, 1000, 1000});
+    std::vector<std::string> answers;
+    commands.OnTransferAnswer = [&](VtSNMPError& r) { answers.push_back("transfer " + std::to_string(r.Code)); };
+    commands.OnUpgradeAnswer = [&](VtSNMPError& r) { answers.push_back("upgrade " + std::to_string(r.Code)); };
+    sim_->clearJournal();
+
+    // No separator: the box, and the server keeps its folder.
+    EXPECT_FALSE(commands.serve(server, "fw.bin").has_value());
+    expectOneBox("The file path is error.", "Warning");
+    EXPECT_EQ(server->Folder(), "/first/");
+    // No PC address on the device's network: silent.
+    dialogs_->clear();
+    seam_.deviceAddress = "10.20.30.40";
+    EXPECT_FALSE(commands.serve(server, "/images/fw.bin").has_value());
+    EXPECT_EQ(Ed_TfpSrv.text(), "");
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
+
+    // A refused target comes back with its message; refused commands reach
+    // their step once.
+    Ed_TfpSrv.setText("127.0.0.1");
+    sim_->injectError(ROOT ".4.3.2.1.0", 5);
+    VtSNMPError failure;
+    EXPECT_FALSE(commands.writeTarget("fw.bin", failure));
+    EXPECT_EQ(failure.Code, -105);
+    EXPECT_EQ(failure.Message, "(SNMP) Cannot perform operation, General Error!");
+    sim_->injectError(ROOT ".4.3.2.1.0", 0);
+    sim_->injectError(ROOT ".4.3.2.4.0", 5);
+    sim_->injectError(ROOT ".4.3.2.5.0", 19);
+    EXPECT_TRUE(commands.sendTransfer("Get"));
+    EXPECT_TRUE(commands.sendUpgrade("Firmwareupdate"));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() >= 2; }, 10000));
+    sim_->injectError(ROOT ".4.3.2.4.0", 0);
+    sim_->injectError(ROOT ".4.3.2.5.0", 0);
+    EXPECT_TRUE(waitUntil([&] { return !commands.TransferCommand->Busy && !commands.UpgradeCommand->Busy; }, 10000));
+    EXPECT_EQ(answers, (std::vector<std::string>{"transfer -105", "upgrade -119"}));
+    EXPECT_EQ(sets(), (std::vector<std::string>{
+                          "SET v2c " ROOT ".4.3.2.1.0=a:127.0.0.1 " ROOT ".4.3.2.2.0=s:\"fw.bin\"",
+                          "SET v2c " ROOT ".4.3.2.4.0=i:2",
+                          "SET v2c " ROOT ".4.3.2.5.0=i:1",
+                      }));
 }
 
 }  // namespace
