@@ -8,10 +8,12 @@
 #include "VtListView.h"
 #include "VtSNMPRequest2Edits.h"
 #include "VtStatusBar.h"
+#include "WirelessSecurity.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -59,9 +61,6 @@ const VtOptionPair WirAuthenticationTable[] = {
     {7, "wpa2-eap"},   {8, "wpa2-auto-psk"}, {9, "wpa2-auto-eap"}, {10, "dot1x(10)"}, {0, nullptr},
 };
 const VtOptionList WirOptAuthentication(WirAuthenticationTable);
-
-const VtOptionPair WirKeyIndexTable[] = {{1, "First"}, {2, "Second"}, {3, "Third"}, {4, "Fourth"}, {0, nullptr}};
-const VtOptionList WirOptKeyIndex(WirKeyIndexTable);
 
 // The multi-SSID table as this screen labels it.
 const VtOptionPair WirMssDisabledEnabledTable[] = {{0, "Disabled"}, {1, "Enabled"}, {0, nullptr}};
@@ -163,7 +162,7 @@ const VtSNMPVariable WirMultiTableVars[] = {
     {WIR_MSSID ".4", "dot11MssidSuppress", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssDisabledEnabled},
     {WIR_MSSID ".5", "dot11MssidAuthentication", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssAuthentication},
     {WIR_MSSID ".6", "dot11MssidEncryption", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssDisabledEnabled},
-    {WIR_MSSID ".7", "dot11MssidWepKeyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptKeyIndex},
+    {WIR_MSSID ".7", "dot11MssidWepKeyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptKeyIndex},
     {WIR_MSSID ".8", "dot11MssidWepKey", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
     {WIR_MSSID ".9", "dot11MssidVlanTagID", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr},
     {WIR_MSSID ".10", "dot11MssidCipherType", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssCipher},
@@ -171,7 +170,14 @@ const VtSNMPVariable WirMultiTableVars[] = {
     {WIR_MSSID ".12", "dot11MssidKeyType", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptMssKeyType},
     {nullptr, nullptr, 0, 0, nullptr},
 };
-constexpr int kMultiAuthColumn = 5;  // every column is shown, in list order
+// Columns of LV_Multi2: every column is shown, in list order.
+enum {
+    kMultiStateColumn = 2,
+    kMultiAuthColumn = 5,
+    kMultiEncryptionColumn = 6,
+    kMultiKeyIndexColumn = 7,
+    kMultiKeyColumn = 8,
+};
 
 // Scalar lists (".0").
 const VtSNMPVariable WirVlanVars[] = {
@@ -191,11 +197,64 @@ const VtSNMPVariable WirAPArrayVars[] = {
 
 const VtSNMPVariable WirAuthVars[] = {
     {WIR_SECURITY ".1.1", "dot11Authentication", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptAuthentication},
-    {WIR_SECURITY ".3.1", "dot11KeyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptKeyIndex},
+    {WIR_SECURITY ".3.1", "dot11KeyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptKeyIndex},
     {WIR_SECURITY ".2.1", "dot11Encryption", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
     {nullptr, nullptr, 0, 0, nullptr},
 };
 enum { kAuthAuthentication, kAuthKeyIndex, kAuthEncryption };
+
+// WEP key N: row (1, N) of the key table.
+#define WIR_WEPKEY VT_DEVICE_ROOT ".2.1.3.3.2.2.1"
+const VtSNMPVariable WirKey1Vars[] = {
+    {WIR_WEPKEY ".2.1.1", "dot11WepKeyEntryMethod", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptKeyEntryMethod},
+    {WIR_WEPKEY ".3.1.1", "dot11WepKey", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirKey2Vars[] = {
+    {WIR_WEPKEY ".2.1.2", "dot11WepKeyEntryMethod", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptKeyEntryMethod},
+    {WIR_WEPKEY ".3.1.2", "dot11WepKey", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirKey3Vars[] = {
+    {WIR_WEPKEY ".2.1.3", "dot11KeyEntryMethod", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptKeyEntryMethod},
+    {WIR_WEPKEY ".3.1.3", "dot11WepKey", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirKey4Vars[] = {
+    {WIR_WEPKEY ".2.1.4", "dot11KeyEntryMethod", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptKeyEntryMethod},
+    {WIR_WEPKEY ".3.1.4", "dot11WepKey", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable* const WirKeyVars[] = {WirKey1Vars, WirKey2Vars, WirKey3Vars, WirKey4Vars};
+enum { kKeyEntryMethod, kKeyValue };
+
+const VtSNMPVariable WirPassVars[] = {
+    {WIR_SECURITY ".4.1", "dot11PassPhrase", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {WIR_SECURITY ".5.1", "dot11CipherType", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptCipherType},
+    {WIR_SECURITY ".6.1", "dot11GroupKeyUpdateInterval", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr},
+    {WIR_SECURITY ".29.1", "dot11AutoRekeyControl", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptRekeyControl},
+    {WIR_SECURITY ".30.1", "dot11AutoRekeyStartWeek", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptWeekday},
+    {WIR_SECURITY ".31.1", "dot11AutoRekeyStartTime", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {WIR_SECURITY ".32.1", "dot11AutoRekeyTimeInterval", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr},
+    {WIR_SECURITY ".33.1", "dot11AutoRekeyPassPhrase", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+enum { kPassPhrase, kPassCipher, kPassGroupInterval, kPassRekeyControl, kPassWeek, kPassStartTime, kPassHours,
+       kPassRekeyPhrase };
+
+// The primary RADIUS server only: the secondary server, the accounting
+// servers and the RADIUS source are not part of this screen's list, so
+// they are never read or written.
+const VtSNMPVariable WirRadiusVars[] = {
+    {WIR_SECURITY ".22.1", "dot11NetworkAccessProtection", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE,
+     &WirOptDisableEnable},
+    {WIR_SECURITY ".8.1", "dot11PrimaryRadiusServer", VT_SYNTAX_IPADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {WIR_SECURITY ".9.1", "dot11PrimaryRadiusPort", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr},
+    {WIR_SECURITY ".10.1", "dot11PrimaryRadiusSecret", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
+    {WIR_SECURITY ".24.1", "dot11RadiusKeyUpdateInterval", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+enum { kRadiusProtection, kRadiusServer, kRadiusPort, kRadiusSecret, kRadiusKeyInterval };
 
 // Time-outs, hundredths of a second per try.
 constexpr int kRadioTimeout = 2000;
@@ -206,6 +265,7 @@ constexpr int kWModeTimeout = 10000;
 constexpr int kMultiTimeout = 1000;    // multi-SSID state and table
 constexpr int kScalarTimeout = 10000;  // VLAN state, management limit, AP array
 constexpr int kAuthTimeout = 5000;
+constexpr int kKeyTimeout = 1000;  // each WEP key, passphrase, RADIUS
 
 constexpr int kSsidMaxLength = 32;
 
@@ -230,40 +290,25 @@ constexpr int kOutdoorApplication = 1;
 // Modes of the outdoor application on 5 GHz in Japan.
 const char* const kOutdoorModes[] = {"Access Point", "Wireless Client", nullptr};
 
-const char* const kCiphers[] = {"Auto", "AES", "TKIP", nullptr};
-
 // Authentication and WPA Mode items by mode and multi-SSID state.
-const char* const kOpen = "Open System";
-const char* const kShare = "Share Key";
-const char* const kPersonal = "WPA-Personal";
-const char* const kEnterprise = "WPA-Enterprise";
-const char* const k8021x = "802.1x";
-const char* const kWpaAuto = "AUTO(WPA or WPA2)";
-const char* const kWpa2 = "WPA2 Only";
-const char* const kWpa = "WPA Only";
+using namespace WirelessSecurity;
+const char* const kApAuth[] = {kOpenSystem, kShareKey, kPersonal, kEnterprise, k8021x, nullptr};
+const char* const kApMultiAuth[] = {kOpenSystem, kPersonal, kEnterprise, k8021x, nullptr};
+// Also WDS with AP without multi-SSID.
+const char* const kWdsAuth[] = {kOpenSystem, kShareKey, kPersonal, nullptr};
+const char* const kOpenPersonal[] = {kOpenSystem, kPersonal, nullptr};
+const char* const kAllWpa[] = {kWpaAuto, kWpa2Only, kWpaOnly, nullptr};
+const char* const kWdsApWpa[] = {kWpaAuto, kWpa2Only, nullptr};
+const char* const kWdsWpa[] = {kWpa2Only, nullptr};
+// In WDS mode WPA-Personal uses AES only.
+const char* const kWdsCiphers[] = {"AES", nullptr};
 
-const char* const kApAuth[] = {kOpen, kShare, kPersonal, kEnterprise, k8021x, nullptr};
-const char* const kApMultiAuth[] = {kOpen, kPersonal, kEnterprise, k8021x, nullptr};
-const char* const kWdsAuth[] = {kOpen, kShare, kPersonal, nullptr};  // also WDS with AP without multi-SSID
-const char* const kOpenPersonal[] = {kOpen, kPersonal, nullptr};
-const char* const kAllWpa[] = {kWpaAuto, kWpa2, kWpa, nullptr};
-const char* const kWdsApWpa[] = {kWpaAuto, kWpa2, nullptr};
-const char* const kWdsWpa[] = {kWpa2, nullptr};
+const char* const kHours[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11",
+                              "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", nullptr};
+const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th"};
 
-// (Authentication, WPA Mode) <-> dot11Authentication; no WPA Mode where it
-// plays no part.
-struct AuthPair {
-    const char* authentication;
-    const char* wpaMode;
-    const char* value;
-};
-const AuthPair kAuthPairs[] = {
-    {kOpen, nullptr, "opensystem"},          {kShare, nullptr, "sharedkey"},
-    {kPersonal, kWpa, "wpa-psk"},            {kPersonal, kWpa2, "wpa2-psk"},
-    {kPersonal, kWpaAuto, "wpa2-auto-psk"},  {kEnterprise, kWpa, "wpa-eap"},
-    {kEnterprise, kWpa2, "wpa2-eap"},        {kEnterprise, kWpaAuto, "wpa2-auto-eap"},
-    {k8021x, nullptr, "dot1x(10)"},
-};
+constexpr int kSecretBoxLength = 64;  // RADIUS secret
+constexpr int kServerBoxLength = 15;  // dotted address
 
 QComboBox* newCombo(QWidget* parent, const char* name, int width = 0)
 {
@@ -284,6 +329,21 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title, QGr
     grid->setColumnMinimumWidth(0, 130);
     grid->setColumnStretch(1, 1);
     return group;
+}
+
+// A box whose text is shown as "*".
+VtEdit* secretEdit(QWidget* parent, const char* name, int width)
+{
+    VtEdit* box = ScreenForm::newEdit(parent, name, width);
+    box->setEchoMode(QLineEdit::Password);
+    return box;
+}
+
+// Caption, field and unit of one row, shown and hidden together.
+void showRow(const std::vector<QWidget*>& row, bool shown)
+{
+    for (QWidget* w : row)
+        w->setVisible(shown);
 }
 
 // An invisible holder of a bound value.
@@ -412,14 +472,86 @@ void TFM_Wirless::BuildForm()
     CB_DefaultKey = newCombo(GroupBox5, "CB_DefaultKey", kBoxWidth);
     ScreenForm::addRow(grid, 0, QStringLiteral("Encryption"), CB_dot11Encryption);
     ScreenForm::addRow(grid, 1, QStringLiteral("Key Index"), CB_DefaultKey);
+    // The four key rows share their places: only the chosen key's row shows.
+    QComboBox** keyTypes[] = {&CB_KeyType1, &CB_KeyType2, &CB_KeyType3, &CB_KeyType4};
+    QComboBox** keySizes[] = {&CB_WepEncryp1, &CB_WepEncryp2, &CB_WepEncryp3, &CB_WepEncryp4};
+    VtEdit** keys[] = {&Ed_Key1, &Ed_Key2, &Ed_Key3, &Ed_Key4};
+    for (int n = 0; n < 4; ++n) {
+        const QByteArray suffix = QByteArray::number(n + 1);
+        KeyRowControls& row = KeyRows[n];
+        row.type = *keyTypes[n] = newCombo(GroupBox5, ("CB_KeyType" + suffix).constData(), kBoxWidth);
+        row.size = *keySizes[n] = newCombo(GroupBox5, ("CB_WepEncryp" + suffix).constData(), kBoxWidth);
+        fillItems(row.size, kKeySizeItems);
+        row.key = *keys[n] = secretEdit(GroupBox5, ("Ed_Key" + suffix).constData(), kBoxWidth);
+        row.labels[0] = ScreenForm::addRow(grid, 2, QStringLiteral("Key Type"), row.type);
+        row.labels[1] = ScreenForm::addRow(grid, 3, QStringLiteral("Key Size"), row.size);
+        row.labels[2] = ScreenForm::addRow(grid, 4, QStringLiteral("Key ") + QString::number(n + 1), row.key);
+    }
+    Ed_ConfirmKey = secretEdit(GroupBox5, "Ed_ConfirmKey", kBoxWidth);
+    ScreenForm::addRow(grid, 5, QStringLiteral("Confirm Key"), Ed_ConfirmKey);
     stack->addWidget(GroupBox5);
 
     GroupBox6 = newGroup(page, "GroupBox6", QStringLiteral("Passphrase Settings"), grid);
     CB_WPAMode = newCombo(GroupBox6, "CB_WPAMode", kBoxWidth);
     CB_CipherType = newCombo(GroupBox6, "CB_CipherType", kBoxWidth);
-    fillItems(CB_CipherType, kCiphers);
-    La_WPAMode = ScreenForm::addRow(grid, 0, QStringLiteral("WPA Mode"), CB_WPAMode);
-    La_CipherType = ScreenForm::addRow(grid, 1, QStringLiteral("Cipher Type"), CB_CipherType);
+    fillItems(CB_CipherType, kCipherItems);
+    Ed_UpdateInterval = ScreenForm::newEdit(GroupBox6, "Ed_UpdateInterval", kBoxWidth);
+    Ed_Update2 = ScreenForm::newEdit(GroupBox6, "Ed_Update2", kBoxWidth);
+    Ed_Passphrase = secretEdit(GroupBox6, "Ed_Passphrase", kBoxWidth);
+    Ed_AutoRekeyPassphrase = secretEdit(GroupBox6, "Ed_AutoRekeyPassphrase", kBoxWidth);
+    Ed_AutoRekeyPassphrase->setReadOnly(true);
+    Ed_AutoRekeyPassphrase->setEnabled(false);
+    Ed_ConfirmPass = secretEdit(GroupBox6, "Ed_ConfirmPass", kBoxWidth);
+    CB_AutoRekeyType = newCombo(GroupBox6, "CB_AutoRekeyType", kBoxWidth);
+    auto* startTime = new QWidget(GroupBox6);
+    auto* startRow = new QHBoxLayout(startTime);
+    startRow->setContentsMargins(0, 0, 0, 0);
+    CB_TimeWeek = newCombo(startTime, "CB_TimeWeek");
+    CB_TimeHour = newCombo(startTime, "CB_TimeHour");
+    fillItems(CB_TimeHour, kHours);
+    CB_TimeSec = newCombo(startTime, "CB_TimeSec");
+    for (int minute = 0; minute < 60; ++minute)
+        CB_TimeSec->addItem(QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0')));
+    startRow->addWidget(CB_TimeWeek, 1);
+    startRow->addWidget(CB_TimeHour);
+    startRow->addWidget(new QLabel(QStringLiteral(":"), startTime));
+    startRow->addWidget(CB_TimeSec);
+    Ed_TimeInterval = ScreenForm::newEdit(GroupBox6, "Ed_TimeInterval", kBoxWidth);
+    CB_NetProtect = newCombo(GroupBox6, "CB_NetProtect", kBoxWidth);
+
+    auto unitRow = [&](int row, const QString& caption, QWidget* field, const QString& unit) {
+        std::vector<QWidget*> widgets = {ScreenForm::addRow(grid, row, caption, field), field};
+        if (!unit.isEmpty()) {
+            auto* label = new QLabel(unit, GroupBox6);
+            grid->addWidget(label, row, 2);
+            widgets.push_back(label);
+        }
+        return widgets;
+    };
+    const QString seconds = QStringLiteral("Seconds");
+    Row_WPAMode = unitRow(0, QStringLiteral("WPA Mode"), CB_WPAMode, QString());
+    Row_Cipher = unitRow(1, QStringLiteral("Cipher Type"), CB_CipherType, QString());
+    Row_UpdateInterval = unitRow(2, QStringLiteral("Group Key Update Interval"), Ed_UpdateInterval, seconds);
+    Row_Update2 = unitRow(3, QStringLiteral("Key Update Interval"), Ed_Update2, seconds);
+    // The rekey passphrase takes the passphrase's place.
+    Row_Passphrase = unitRow(4, QStringLiteral("PassPhrase"), Ed_Passphrase, QString());
+    Row_AutoRekeyPassphrase = unitRow(4, QStringLiteral("PassPhrase"), Ed_AutoRekeyPassphrase, QString());
+    Row_ConfirmPass = unitRow(5, QStringLiteral("Confirm PassPhrase"), Ed_ConfirmPass, QString());
+    Row_AutoRekey = unitRow(6, QStringLiteral("AutoRekeyControl"), CB_AutoRekeyType, QString());
+    Row_StartTime = unitRow(7, QStringLiteral("Activated From"), startTime, QString());
+    static_cast<QLabel*>(Row_StartTime.front())->setBuddy(CB_TimeWeek);
+    Row_TimeInterval = unitRow(8, QStringLiteral("Time Interval"), Ed_TimeInterval, QStringLiteral("(1~168)hour(s)"));
+    Row_NetProtect = unitRow(9, QStringLiteral("Network Access Protection"), CB_NetProtect, QString());
+
+    QGridLayout* radius = nullptr;
+    GB_PrimaryRadius = newGroup(GroupBox6, "GB_PrimaryRadius", QStringLiteral("Primary RADIUS Server Setting"), radius);
+    Edt_RadiusServer = ScreenForm::newEdit(GB_PrimaryRadius, "Edt_RadiusServer", kBoxWidth);
+    Edt_RadiusPort = ScreenForm::newEdit(GB_PrimaryRadius, "Edt_RadiusPort", kBoxWidth);
+    Edt_RadiusSecret = secretEdit(GB_PrimaryRadius, "Edt_RadiusSecret", kBoxWidth);
+    ScreenForm::addRow(radius, 0, QStringLiteral("RADIUS Server"), Edt_RadiusServer);
+    ScreenForm::addRow(radius, 1, QStringLiteral("RADIUS Port"), Edt_RadiusPort);
+    ScreenForm::addRow(radius, 2, QStringLiteral("RADIUS Secret"), Edt_RadiusSecret);
+    grid->addWidget(GB_PrimaryRadius, 10, 0, 1, 3);
     stack->addWidget(GroupBox6);
 
     GroupBox3 = newGroup(page, "GroupBox3", QStringLiteral("WDS with AP"), grid);
@@ -451,6 +583,8 @@ void TFM_Wirless::BuildForm()
     CB_LimitVidStatus = hidden(newCombo(this, "CB_LimitVidStatus"));
     CB_APArryStatus = hidden(newCombo(this, "CB_APArryStatus"));
     CB_dot11Authentication = hidden(newCombo(this, "CB_dot11Authentication"));
+    CB_Clipher = hidden(newCombo(this, "CB_Clipher"));
+    Ed_TimeStart = hidden(ScreenForm::newEdit(this, "Ed_TimeStart", 0));
     LV_Multi2 = hidden(new VtListView(this));
     LV_Multi2->setObjectName(QStringLiteral("LV_Multi2"));
 
@@ -465,8 +599,13 @@ void TFM_Wirless::BuildForm()
     ScreenForm::layOut(this, body, {Bt_Apply, Bt_Refresh, Bt_Close}, StatusBar);
 
     ScreenForm::setTabOrder({CB_Applicaiton, CB_APMode, Ed_SSID, CB_SsidBroadcast, CB_AuSc, CB_Chanal,
-                             CB_ChannelWidth, CB_SecurityMode, CB_dot11Encryption, CB_DefaultKey, CB_WPAMode,
-                             CB_CipherType, Bt_Apply, Bt_Refresh, Bt_Close});
+                             CB_ChannelWidth, CB_SecurityMode, CB_dot11Encryption, CB_DefaultKey,
+                             CB_KeyType1, CB_KeyType2, CB_KeyType3, CB_KeyType4, CB_WepEncryp1, CB_WepEncryp2,
+                             CB_WepEncryp3, CB_WepEncryp4, Ed_Key1, Ed_Key2, Ed_Key3, Ed_Key4, Ed_ConfirmKey,
+                             CB_WPAMode, CB_CipherType, Ed_UpdateInterval, Ed_Update2, Ed_Passphrase,
+                             Ed_ConfirmPass, CB_AutoRekeyType, CB_TimeWeek, CB_TimeHour, CB_TimeSec,
+                             Ed_TimeInterval, CB_NetProtect, Edt_RadiusServer, Edt_RadiusPort, Edt_RadiusSecret,
+                             Bt_Apply, Bt_Refresh, Bt_Close});
     ScreenForm::fixDialogFrame(this, QStringLiteral("Home \\ Wireless"));
 
     // activated: the user's choices only, not the items the loads select.
@@ -476,7 +615,14 @@ void TFM_Wirless::BuildForm()
     connect(CB_Chanal, &QComboBox::activated, this, &TFM_Wirless::CB_ChanalChange);
     connect(CB_SecurityMode, &QComboBox::activated, this, &TFM_Wirless::CB_SecurityModeChange);
     connect(CB_dot11Encryption, &QComboBox::activated, this, &TFM_Wirless::CB_dot11EncryptionChange);
+    connect(CB_DefaultKey, &QComboBox::activated, this, &TFM_Wirless::CB_DefaultKeyChange);
+    for (const KeyRowControls& row : KeyRows) {
+        connect(row.type, &QComboBox::activated, this, &TFM_Wirless::CB_KeyTypeChange);
+        connect(row.size, &QComboBox::activated, this, &TFM_Wirless::CB_KeyTypeChange);
+    }
     connect(CB_CipherType, &QComboBox::activated, this, &TFM_Wirless::CB_CipherTypeChange);
+    connect(CB_AutoRekeyType, &QComboBox::activated, this, &TFM_Wirless::CB_AutoRekeyTypeChange);
+    connect(CB_NetProtect, &QComboBox::activated, this, &TFM_Wirless::CB_NetProtectChange);
     connect(Bt_Apply, &QPushButton::clicked, this, &TFM_Wirless::Bt_ApplyClick);
     connect(Bt_Refresh, &QPushButton::clicked, this, &TFM_Wirless::Bt_RefreshClick);
     connect(Bt_Close, &QPushButton::clicked, this, &TFM_Wirless::Bt_CloseClick);
@@ -498,6 +644,10 @@ void TFM_Wirless::FormCreate()
     WModeRequest = nullptr;  // built by the first load, for the band it finds
     MultiStateRequest = newRequest(this, WirMultiStateVars, MVT_SV, kMultiTimeout);
     AuthRequest = newRequest(this, WirAuthVars, MVT_SV, kAuthTimeout);
+    for (int n = 0; n < 4; ++n)
+        KeyRequests[n] = newRequest(this, WirKeyVars[n], MVT_SV, kKeyTimeout);
+    PassRequest = newRequest(this, WirPassVars, MVT_SV, kKeyTimeout);
+    RadiusRequest = newRequest(this, WirRadiusVars, MVT_SV, kKeyTimeout);
     MultiTableRequest = newRequest(this, WirMultiTableVars, MVT_UMV, kMultiTimeout, 2);
     APArrayRequest = newRequest(this, WirAPArrayVars, SVT_SV, kScalarTimeout);
 
@@ -527,14 +677,32 @@ void TFM_Wirless::FormCreate()
         AuthRequest->BindComboBox(kAuthAuthentication, CB_dot11Authentication);
         AuthRequest->BindComboBox(kAuthKeyIndex, CB_DefaultKey);
         AuthRequest->BindComboBox(kAuthEncryption, CB_dot11Encryption);
+        for (int n = 0; n < 4; ++n) {
+            KeyRequests[n]->BindComboBox(kKeyEntryMethod, KeyRows[n].type);
+            KeyRequests[n]->BindFormatted(kKeyValue, QStringLiteral("%s"), KeyRows[n].key);
+        }
+        PassRequest->BindFormatted(kPassPhrase, QStringLiteral("%s"), Ed_Passphrase);
+        PassRequest->BindComboBox(kPassCipher, CB_Clipher);
+        PassRequest->BindFormatted(kPassGroupInterval, QStringLiteral("%u"), Ed_UpdateInterval);
+        PassRequest->BindComboBox(kPassRekeyControl, CB_AutoRekeyType);
+        PassRequest->BindComboBox(kPassWeek, CB_TimeWeek);
+        PassRequest->BindFormatted(kPassStartTime, QStringLiteral("%s"), Ed_TimeStart);
+        PassRequest->BindFormatted(kPassHours, QStringLiteral("%u"), Ed_TimeInterval);
+        PassRequest->BindFormatted(kPassRekeyPhrase, QStringLiteral("%s"), Ed_AutoRekeyPassphrase);
+        RadiusRequest->BindComboBox(kRadiusProtection, CB_NetProtect);
+        RadiusRequest->BindFormatted(kRadiusServer, QStringLiteral("%s"), Edt_RadiusServer);
+        RadiusRequest->BindFormatted(kRadiusPort, QStringLiteral("%u"), Edt_RadiusPort);
+        RadiusRequest->BindFormatted(kRadiusSecret, QStringLiteral("%s"), Edt_RadiusSecret);
+        RadiusRequest->BindFormatted(kRadiusKeyInterval, QStringLiteral("%u"), Ed_Update2);
 
         MultiTableRequest->BindListView(LV_Multi2);
         APArrayRequest->BindComboBox(0, CB_APArryStatus);
 
         // The status bar's panel takes the result lines of the radio and
-        // channel-list requests and of the authentication request.
+        // channel-list requests and of the authentication, passphrase and
+        // RADIUS requests.
         for (VtSNMPRequest2Edits* r : {RadioRequest, GListRequest, IndoorWdsListRequest, IndoorListRequest,
-                                       OutdoorListRequest, AuthRequest})
+                                       OutdoorListRequest, AuthRequest, PassRequest, RadiusRequest})
             r->SetLogTarget(StatusBar->panel(0));
 
         LoadAll(true);
@@ -560,9 +728,17 @@ void TFM_Wirless::LoadAll(bool opening)
         LoadSecurity();
 
         LayOut();
+        ApplySecurityState();
         ApplyChannelWidthRule();
         LoadedBandIndex = CB_Band->currentIndex();
         ScreenForm::setMaxLength(Ed_SSID, kSsidMaxLength);
+        for (VtEdit* box : {Ed_UpdateInterval, Ed_Update2})
+            ScreenForm::setMaxLength(box, kKeyIntervalDigits);
+        ScreenForm::setMaxLength(Ed_TimeInterval, kRekeyHoursDigits);
+        ScreenForm::setMaxLength(Edt_RadiusServer, kServerBoxLength);
+        ScreenForm::setMaxLength(Edt_RadiusSecret, kSecretBoxLength);
+        for (VtEdit* box : {Ed_Passphrase, Ed_ConfirmPass})
+            ScreenForm::setMaxLength(box, static_cast<int>(kPassphraseMax));
 
         if (opening) {
             MultiTableRequest->Load();
@@ -614,6 +790,41 @@ void TFM_Wirless::LoadSecurity()
     AuthRequest->Load();
     RebuildAuthenticationLists();
     LastAuthIndex[ModeFamily()] = CB_SecurityMode->currentIndex();
+
+    // Each key shows the size its length tells; the confirm box the chosen key.
+    for (int n = 0; n < 4; ++n) {
+        KeyRequests[n]->Load();
+        const KeyRowControls& row = KeyRows[n];
+        const bool hex = row.type->currentText() == QLatin1String("HEX");
+        row.size->setCurrentIndex(keySizeItemOf(hex, static_cast<std::size_t>(row.key->text().size())));
+    }
+    Ed_ConfirmKey->setText(KeyRows[KeyRow()].key->text());
+
+    PassRequest->Load();
+    Ed_ConfirmPass->setText(Ed_Passphrase->text());
+    const std::string start = Ed_TimeStart->text().toStdString();
+    for (auto [box, part] : {std::pair{CB_TimeHour, startHour(start)}, std::pair{CB_TimeSec, startMinute(start)}})
+        box->setCurrentIndex(std::max(0, box->findText(QString::fromStdString(part))));
+    // The device's cipher label ("auto", "aes", "tkip") picks the item.
+    fillItems(CB_CipherType, kCipherItems);
+    const int cipher = CB_CipherType->findText(CB_Clipher->currentText(), Qt::MatchFixedString);
+    CB_CipherType->setCurrentIndex(std::max(0, cipher));
+    CipherIndex = CB_CipherType->currentIndex();
+
+    RadiusRequest->Load();
+    RememberSecurity();
+}
+
+void TFM_Wirless::RememberSecurity()
+{
+    LoadedAuthText = CB_SecurityMode->currentText();
+    LoadedAuthIndex = CB_dot11Authentication->currentIndex();
+    LoadedRekeyIndex = CB_AutoRekeyType->currentIndex();
+    LoadedWeekIndex = CB_TimeWeek->currentIndex();
+    LoadedStartTime = Ed_TimeStart->text();
+    LoadedTimeInterval = Ed_TimeInterval->text();
+    LoadedCipherIndex = CB_CipherType->currentIndex();
+    LoadedGroupKeyInterval = Ed_UpdateInterval->text();
 }
 
 TFM_Wirless::ApMode TFM_Wirless::Mode() const
@@ -756,31 +967,29 @@ void TFM_Wirless::RebuildAuthenticationLists()
 
 void TFM_Wirless::SelectAuthenticationFromDevice()
 {
-    const QString value = CB_dot11Authentication->currentText();
-    for (const AuthPair& pair : kAuthPairs) {
-        if (value != QLatin1String(pair.value))
-            continue;
-        const int auth = CB_SecurityMode->findText(QLatin1String(pair.authentication));
-        const int wpa = pair.wpaMode ? CB_WPAMode->findText(QLatin1String(pair.wpaMode)) : 0;
+    const int item = CB_dot11Authentication->currentIndex();
+    const int value = item >= 0 ? WirOptAuthentication.Value(item) : 0;
+    if (const Choice* choice = choiceOf(value)) {
+        const int auth = CB_SecurityMode->findText(QLatin1String(choice->authentication));
+        const int wpa = choice->wpaMode ? CB_WPAMode->findText(QLatin1String(choice->wpaMode)) : 0;
         if (auth >= 0 && wpa >= 0) {
             CB_SecurityMode->setCurrentIndex(auth);
             CB_WPAMode->setCurrentIndex(wpa);
             return;
         }
-        break;
     }
     // A value this mode's lists cannot show.
     switch (Mode()) {
     case ModeClient:
-        if (value == QLatin1String("wpa2-eap")) {
+        if (value == AuthWpa2Eap) {
             CB_SecurityMode->setCurrentIndex(-1);
-            selectText(CB_WPAMode, QLatin1String(kWpa));
+            selectText(CB_WPAMode, QLatin1String(kWpaOnly));
             return;
         }
         [[fallthrough]];
     case ModeWdsWithAp:
     case ModeWds:
-        selectText(CB_SecurityMode, QLatin1String(kOpen));
+        selectText(CB_SecurityMode, QLatin1String(kOpenSystem));
         CB_WPAMode->setCurrentIndex(0);
         return;
     default:
@@ -792,12 +1001,8 @@ void TFM_Wirless::SelectAuthenticationFromDevice()
 
 QString TFM_Wirless::AuthenticationValue() const
 {
-    const QString auth = CB_SecurityMode->currentText();
-    const QString wpa = CB_WPAMode->currentText();
-    for (const AuthPair& pair : kAuthPairs)
-        if (auth == QLatin1String(pair.authentication) && (!pair.wpaMode || wpa == QLatin1String(pair.wpaMode)))
-            return QLatin1String(pair.value);
-    return QString();
+    const int value = valueOf(CB_SecurityMode->currentText().toStdString(), CB_WPAMode->currentText().toStdString());
+    return value ? QString::fromStdString(WirOptAuthentication.LabelOf(std::to_string(value))) : QString();
 }
 
 // --- events
@@ -833,6 +1038,7 @@ void TFM_Wirless::CB_APModeChange()
                             QStringLiteral("Multi-SSID will be disabled when KSR-4710 is configured in 'WDS' or "
                                            "'Wireless Client'."),
                             QStringLiteral("Warning"));
+    WarnVlan(mode != ModeAccessPoint && CB_SecurityMode->currentText() == QLatin1String(kEnterprise));
 
     RebuildAuthenticationLists();
     const int last = LastAuthIndex[ModeFamily()];
@@ -844,6 +1050,7 @@ void TFM_Wirless::CB_APModeChange()
     if (mode == ModeAccessPoint || mode == ModeWdsWithAp || mode == ModeWds) {
         CB_SsidBroadcast->setCurrentIndex(LoadedVisibilityIndex);
         CB_Chanal->setCurrentIndex(LoadedChannelIndex);
+        Ed_UpdateInterval->setText(LoadedGroupKeyInterval);
     }
     FillChannelList();
     // The refilled channel list may call for another width.
@@ -862,26 +1069,83 @@ void TFM_Wirless::CB_ChanalChange()
 
 void TFM_Wirless::CB_SecurityModeChange()
 {
+    const ApMode mode = Mode();
+    const QString auth = CB_SecurityMode->currentText();
     LastAuthIndex[ModeFamily()] = CB_SecurityMode->currentIndex();
-    if (CB_SecurityMode->currentText().contains(QLatin1String("Share"))) {
+    if (auth.contains(QLatin1String("Share"))) {
         CB_dot11Encryption->setCurrentIndex(kEnable);
         CB_dot11Encryption->setEnabled(false);
     } else {
         CB_dot11Encryption->setEnabled(true);
     }
+    if ((mode == ModeAccessPoint || mode == ModeClient) && CB_CipherType->count() > CipherIndex)
+        CB_CipherType->setCurrentIndex(CipherIndex);
+    WarnVlan(mode == ModeAccessPoint && LoadedAuthText == QLatin1String(kEnterprise) &&
+             auth != QLatin1String(kEnterprise));
     if (CB_WPAMode->currentIndex() < 0)
         CB_WPAMode->setCurrentIndex(0);
     LayOut();
+    ApplyKeyControlsEnabled();
+    // Share Key turns encryption on, 802.1x narrows the channel.
+    ApplyChannelWidthRule();
 }
 
 void TFM_Wirless::CB_dot11EncryptionChange()
 {
+    ApplyKeyControlsEnabled();
     ApplyChannelWidthRule();
+}
+
+void TFM_Wirless::CB_DefaultKeyChange()
+{
+    LayOutSecurity();
+    FitToGroups();
+    ApplyKeyLengths();
+    Ed_ConfirmKey->setText(KeyRows[KeyRow()].key->text());
+}
+
+void TFM_Wirless::CB_KeyTypeChange()
+{
+    ApplyKeyLengths();
 }
 
 void TFM_Wirless::CB_CipherTypeChange()
 {
+    CipherIndex = CB_CipherType->currentIndex();
     ApplyChannelWidthRule();
+}
+
+void TFM_Wirless::CB_AutoRekeyTypeChange()
+{
+    LayOutSecurity();
+    FitToGroups();
+    if (CB_SecurityMode->currentText().contains(QLatin1String("802"))) {
+        CB_ChannelWidth->setCurrentIndex(kWidth20);
+        CB_ChannelWidth->setEnabled(false);
+    }
+}
+
+void TFM_Wirless::CB_NetProtectChange()
+{
+    const QString limit = CB_LimitVidStatus->currentText();
+    if (CB_NetProtect->currentText() == QLatin1String("Enable") &&
+        (limit == QLatin1String("vlanID") || limit == QLatin1String("both")))
+        Dialogs::messageBox(this,
+                            QStringLiteral("If Network Access Protection enable,\nLimit Administrator Status will "
+                                           "be disable !"),
+                            QStringLiteral("Warning"));
+}
+
+void TFM_Wirless::WarnVlan(bool applies)
+{
+    if (!applies || VlanWarningShown || CB_VlanStatus->currentText() != QLatin1String("Enable") ||
+        CB_NetProtect->currentText() != QLatin1String("Enable"))
+        return;
+    VlanWarningShown = true;
+    Dialogs::messageBox(this,
+                        QStringLiteral("VLAN will be disabled when Authentication is not configured in "
+                                       "'WPA-Enterprise'."),
+                        QStringLiteral("Warning"));
 }
 
 // --- layout
@@ -914,14 +1178,99 @@ void TFM_Wirless::LayOut()
 
 void TFM_Wirless::LayOutSecurity()
 {
+    const ApMode mode = Mode();
     const QString auth = CB_SecurityMode->currentText();
-    const bool wpa = auth == QLatin1String(kPersonal) || auth == QLatin1String(kEnterprise);
-    ShowGroup(GroupBox5, auth == QLatin1String(kOpen) || auth == QLatin1String(kShare));
-    GroupBox6->setTitle(auth == QLatin1String(kPersonal) ? QStringLiteral("Passphrase Settings")
-                                                         : QStringLiteral("RADIUS Server Settings"));
-    for (QWidget* w : std::initializer_list<QWidget*>{La_WPAMode, CB_WPAMode, La_CipherType, CB_CipherType})
-        w->setVisible(wpa);
-    ShowGroup(GroupBox6, wpa || auth == QLatin1String(k8021x));
+    const bool personal = auth == QLatin1String(kPersonal);
+    const bool enterprise = auth == QLatin1String(kEnterprise);
+    const bool dot1x = auth == QLatin1String(k8021x);
+
+    const int chosen = KeyRow();
+    for (int n = 0; n < 4; ++n) {
+        const KeyRowControls& row = KeyRows[n];
+        for (QWidget* w : {static_cast<QWidget*>(row.type), static_cast<QWidget*>(row.size),
+                           static_cast<QWidget*>(row.key), static_cast<QWidget*>(row.labels[0]),
+                           static_cast<QWidget*>(row.labels[1]), static_cast<QWidget*>(row.labels[2])})
+            w->setVisible(n == chosen);
+    }
+    ShowGroup(GroupBox5, auth == QLatin1String(kOpenSystem) || auth == QLatin1String(kShareKey));
+
+    GroupBox6->setTitle(personal ? QStringLiteral("Passphrase Settings") : QStringLiteral("RADIUS Server Settings"));
+    showRow(Row_WPAMode, personal || enterprise);
+    showRow(Row_Cipher, personal || enterprise);
+    showRow(Row_UpdateInterval, personal || enterprise);
+    showRow(Row_Update2, dot1x);
+    const bool rekeyRows = personal && mode == ModeAccessPoint;
+    const bool periodical = rekeyRows && Periodical();
+    showRow(Row_Passphrase, personal && !periodical);
+    showRow(Row_ConfirmPass, personal && !periodical);
+    showRow(Row_AutoRekeyPassphrase, periodical);
+    showRow(Row_AutoRekey, rekeyRows);
+    showRow(Row_StartTime, rekeyRows);
+    showRow(Row_TimeInterval, rekeyRows);
+    for (QWidget* w : {static_cast<QWidget*>(CB_TimeWeek), static_cast<QWidget*>(CB_TimeHour),
+                       static_cast<QWidget*>(CB_TimeSec), static_cast<QWidget*>(Ed_TimeInterval)})
+        w->setEnabled(Periodical());
+    showRow(Row_NetProtect, enterprise);
+    GB_PrimaryRadius->setVisible(enterprise || dot1x);
+    Ed_UpdateInterval->setEnabled(!(personal && mode == ModeClient));
+
+    // WPA-Personal in WDS mode uses AES only; elsewhere the three ciphers,
+    // back at the one chosen last.
+    const bool aesOnly = personal && mode == ModeWds;
+    if (aesOnly && CB_CipherType->count() != 1) {
+        fillItems(CB_CipherType, kWdsCiphers);
+        CB_CipherType->setCurrentIndex(0);
+    } else if (!aesOnly && CB_CipherType->count() == 1) {
+        fillItems(CB_CipherType, kCipherItems);
+        CB_CipherType->setCurrentIndex(CipherIndex);
+    }
+    CB_CipherType->setEnabled(!aesOnly);
+    ShowGroup(GroupBox6, personal || enterprise || dot1x);
+}
+
+void TFM_Wirless::ApplySecurityState()
+{
+    if (CB_SecurityMode->currentText().contains(QLatin1String("Share"))) {
+        CB_dot11Encryption->setCurrentIndex(kEnable);
+        CB_dot11Encryption->setEnabled(false);
+    } else {
+        CB_dot11Encryption->setEnabled(true);
+    }
+    ApplyKeyControlsEnabled();
+    ApplyKeyLengths();
+}
+
+void TFM_Wirless::ApplyKeyControlsEnabled()
+{
+    const bool on = CB_dot11Encryption->currentText() == QLatin1String("Enable");
+    CB_DefaultKey->setEnabled(on);
+    Ed_ConfirmKey->setEnabled(on);
+    for (const KeyRowControls& row : KeyRows)
+        for (QWidget* w : {static_cast<QWidget*>(row.type), static_cast<QWidget*>(row.size),
+                           static_cast<QWidget*>(row.key)})
+            w->setEnabled(on);
+}
+
+// Each key box takes the length of its type and size; the confirm box the
+// chosen key's.
+void TFM_Wirless::ApplyKeyLengths()
+{
+    for (const KeyRowControls& row : KeyRows)
+        ScreenForm::setMaxLength(row.key, wepKeyLength(row.type->currentText() == QLatin1String("HEX"),
+                                                       row.size->currentIndex()));
+    const KeyRowControls& chosen = KeyRows[KeyRow()];
+    ScreenForm::setMaxLength(Ed_ConfirmKey, wepKeyLength(chosen.type->currentText() == QLatin1String("HEX"),
+                                                         chosen.size->currentIndex()));
+}
+
+int TFM_Wirless::KeyRow() const
+{
+    return std::clamp(CB_DefaultKey->currentIndex(), 0, 3);
+}
+
+bool TFM_Wirless::Periodical() const
+{
+    return CB_AutoRekeyType->currentIndex() == 1;
 }
 
 // A group is shown only while it has a control to show.
@@ -957,10 +1306,14 @@ void TFM_Wirless::Bt_ApplyClick()
     FirstSavePending = false;
     if (!CheckSsid())
         return;
+    // Every check before the first write: a refused entry leaves the device
+    // as it was.
+    const Security security = ChosenSecurity();
+    if (!CheckSecurity(security))
+        return;
 
     Bt_Apply->setEnabled(false);
-    excludeAll(RadioRequest);
-    excludeAll(AuthRequest);
+    ExcludeForSave();
     const QString auth = AuthenticationValue();
     if (!auth.isEmpty())
         selectText(CB_dot11Authentication, auth);
@@ -968,7 +1321,7 @@ void TFM_Wirless::Bt_ApplyClick()
         WriteApplication();
     SwitchOffMultiSsid();
 
-    switch (RunSaveBranch()) {
+    switch (RunSaveBranch(security)) {
     case Written:
         ShowStatus(QStringLiteral("Setting Success!"));
         Bt_RefreshClick();
@@ -998,6 +1351,135 @@ bool TFM_Wirless::CheckSsid()
         true);
 }
 
+TFM_Wirless::Security TFM_Wirless::ChosenSecurity() const
+{
+    const QString auth = CB_SecurityMode->currentText();
+    if (auth == QLatin1String(kOpenSystem))
+        return CB_dot11Encryption->currentText() == QLatin1String("Enable") ? SecWep : SecOpen;
+    if (auth == QLatin1String(kShareKey))
+        return SecWep;
+    if (auth == QLatin1String(kPersonal))
+        return Mode() == ModeAccessPoint && Periodical() ? SecPeriodical : SecPersonal;
+    if (auth == QLatin1String(kEnterprise))
+        return SecEnterprise;
+    if (auth == QLatin1String(k8021x))
+        return Sec8021x;
+    return SecNone;
+}
+
+bool TFM_Wirless::CheckSecurity(Security security)
+{
+    switch (security) {
+    case SecWep: return CheckWepKey();
+    case SecPersonal: return CheckPassphrase();
+    case SecPeriodical: return CheckPeriodical();
+    case SecEnterprise: return CheckKeyInterval(Ed_UpdateInterval) && CheckRadius();
+    case Sec8021x: return CheckKeyInterval(Ed_Update2) && CheckRadius();
+    default: return true;
+    }
+}
+
+// Only the key "Key Index" chooses is tested.
+bool TFM_Wirless::CheckWepKey()
+{
+    const int n = KeyRow();
+    const KeyRowControls& row = KeyRows[n];
+    const QString key = row.key->text();
+    const bool hex = row.type->currentText() == QLatin1String("HEX");
+    const int length = wepKeyLength(hex, row.size->currentIndex());
+    const QByteArray lengthMessage =
+        QStringLiteral("The Length of the %1 key must be %2!").arg(QLatin1String(kOrdinals[n])).arg(length).toLatin1();
+    // A HEX key of "*" only is the device's masked key, kept as it is.
+    const bool masked = hex && isMasked(key.toStdString());
+    const bool blankEdge = !masked && !SharedChecks::noBlankEdge(key);
+    return ScreenForm::passChecks(
+        this,
+        {
+            {key.size() != length, lengthMessage.constData(), "Warning", row.key},
+            {blankEdge, "The first character and last character can't be blank.", "Warning", row.key},
+            {hex && !masked && !isHexText(key.toStdString()), "The legal character are 0~9,A~F or a~f.", "Warning",
+             row.key},
+            {Ed_ConfirmKey->text() != key, "Please input the confirm new password correctly!", "Warning",
+             Ed_ConfirmKey},
+        },
+        false);
+}
+
+// The group key interval (or the 802.1x key interval): refused ones are
+// cleared.
+bool TFM_Wirless::CheckKeyInterval(VtEdit* box)
+{
+    return ScreenForm::passChecks(this,
+                                  {{!numberInRange(box->text().toStdString(), kKeyIntervalMin, kKeyIntervalMax),
+                                    "Please input a number between 300 and 9999999.", "Error", box}},
+                                  true);
+}
+
+bool TFM_Wirless::CheckPassphrase()
+{
+    // A client does not write the group key interval (its box is disabled),
+    // so its value cannot stop the save.
+    if (Mode() != ModeClient && !CheckKeyInterval(Ed_UpdateInterval))
+        return false;
+    const QString pass = Ed_Passphrase->text();
+    return ScreenForm::passChecks(
+        this,
+        {
+            {pass.size() < static_cast<int>(kPassphraseMin), "The Passphrase length is between 8 and 63.", "Error",
+             Ed_Passphrase},
+            {pass.size() > static_cast<int>(kPassphraseMax), "The max length of Passphrase is 63.", "Error",
+             Ed_Passphrase},
+            {!SharedChecks::noBlankEdge(pass), "The first character and last character can't be blank.", "Warning",
+             Ed_Passphrase},
+            {Ed_ConfirmPass->text() != pass, "Please input the confirm new password correctly!", "Warning",
+             Ed_ConfirmPass},
+        },
+        false);
+}
+
+// Periodical rekeying: the device makes the keys; the user is told where
+// to find a new one when anything of the rekeying changes.
+bool TFM_Wirless::CheckPeriodical()
+{
+    if (!CheckKeyInterval(Ed_UpdateInterval) ||
+        !ScreenForm::passChecks(this,
+                                {{!numberInRange(Ed_TimeInterval->text().toStdString(), kRekeyHoursMin,
+                                                 kRekeyHoursMax),
+                                  "Invalid Time Interval range!", "Warning", Ed_TimeInterval}},
+                                false))
+        return false;
+    const QString start =
+        QString::fromStdString(startTime(CB_TimeHour->currentText().toStdString(), CB_TimeSec->currentText().toStdString()));
+    const bool changed = CB_AutoRekeyType->currentIndex() != LoadedRekeyIndex ||
+                         CB_TimeWeek->currentIndex() != LoadedWeekIndex ||
+                         CB_dot11Authentication->findText(AuthenticationValue()) != LoadedAuthIndex ||
+                         start != LoadedStartTime || Ed_TimeInterval->text() != LoadedTimeInterval ||
+                         CB_CipherType->currentIndex() != LoadedCipherIndex ||
+                         Ed_UpdateInterval->text() != LoadedGroupKeyInterval;
+    if (changed)
+        Dialogs::messageBox(this, QStringLiteral("Please check the Log or E-mail for the new security key!"),
+                            QStringLiteral("Warning"));
+    return true;
+}
+
+bool TFM_Wirless::CheckRadius()
+{
+    const QString secret = Edt_RadiusSecret->text();
+    return ScreenForm::passChecks(
+        this,
+        {
+            {!SharedChecks::hostAddress(Edt_RadiusServer->text()), "The Radius server's IP is illegal.", "Error",
+             Edt_RadiusServer},
+            {!numberInRange(Edt_RadiusPort->text().toStdString(), kRadiusPortMin, kRadiusPortMax),
+             "Please input a number between 1 and 65535.", "Error", Edt_RadiusPort},
+            {!hasSecret(secret.toStdString()), "The shared secret of radius server can not be empty.", "Error",
+             Edt_RadiusSecret},
+            {secret.size() > static_cast<int>(kSecretMax), "The max length of secret of radius server is 64.",
+             "Error", Edt_RadiusSecret},
+        },
+        false);
+}
+
 void TFM_Wirless::WriteApplication()
 {
     // The device value is the item index plus one.
@@ -1017,13 +1499,46 @@ void TFM_Wirless::SwitchOffMultiSsid()
     write(MultiStateRequest, StatusBar);
 }
 
-TFM_Wirless::BranchResult TFM_Wirless::RunSaveBranch()
+// Every variable the branches write is left out; each branch puts back
+// exactly what it writes. (The rekey passphrase is read-only.)
+void TFM_Wirless::ExcludeForSave()
 {
-    const QString auth = CB_SecurityMode->currentText();
-    if (auth == QLatin1String(kOpen) && CB_dot11Encryption->currentText() == QLatin1String("Disable"))
-        return SaveOpenSystem();
-    // The key, passphrase and RADIUS branches write nothing here.
-    return NotWritten;
+    for (VtSNMPRequest2Edits* r : {RadioRequest, AuthRequest, PassRequest, RadiusRequest})
+        excludeAll(r);
+    for (VtSNMPRequest2Edits* r : KeyRequests)
+        excludeAll(r);
+}
+
+TFM_Wirless::BranchResult TFM_Wirless::RunSaveBranch(Security security)
+{
+    if (security == SecNone)
+        return NotWritten;
+    bool ok = WriteRadio();
+    switch (security) {
+    case SecOpen:
+        ok = WriteAuthentication({kAuthAuthentication, kAuthEncryption}) && ok;
+        break;
+    case SecWep: {
+        CB_dot11Encryption->setCurrentIndex(kEnable);
+        const bool key = WriteKey();
+        WarnKeyInUse();
+        ok = key && WriteAuthentication({kAuthAuthentication, kAuthKeyIndex, kAuthEncryption}) && ok;
+        break;
+    }
+    case SecPersonal:
+    case SecPeriodical:
+        ok = WritePassphrase(security) && WriteAuthentication({kAuthAuthentication}) && ok;
+        break;
+    case SecEnterprise:
+    case Sec8021x: {
+        const bool radius = WriteRadius();
+        const bool pass = WritePassphrase(security);
+        ok = radius && pass && WriteAuthentication({kAuthAuthentication}) && ok;
+        break;
+    }
+    case SecNone: break;
+    }
+    return ok ? Written : WriteFailed;
 }
 
 bool TFM_Wirless::WriteRadio()
@@ -1048,12 +1563,83 @@ bool TFM_Wirless::WriteRadio()
     return write(RadioRequest, StatusBar);
 }
 
-TFM_Wirless::BranchResult TFM_Wirless::SaveOpenSystem()
+// The chosen key's type, and its key only when the user typed one: the
+// device may show a key masked as "*", which must not become the key.
+bool TFM_Wirless::WriteKey()
 {
-    const bool radio = WriteRadio();
-    include(AuthRequest, WirAuthVars, {kAuthAuthentication, kAuthEncryption});
-    const bool auth = write(AuthRequest, StatusBar);
-    return radio && auth ? Written : WriteFailed;
+    const int n = KeyRow();
+    include(KeyRequests[n], WirKeyVars[n], {kKeyEntryMethod});
+    if (KeyRows[n].key->isModified())
+        include(KeyRequests[n], WirKeyVars[n], {kKeyValue});
+    return write(KeyRequests[n], StatusBar);
+}
+
+bool TFM_Wirless::WritePassphrase(Security security)
+{
+    const int cipher = SecOptCipherType.LabelIndex(CB_CipherType->currentText().toStdString());
+    if (cipher >= 0)
+        CB_Clipher->setCurrentIndex(cipher);
+    switch (security) {
+    case SecPersonal:
+        if (Ed_Passphrase->isModified())
+            include(PassRequest, WirPassVars, {kPassPhrase});
+        include(PassRequest, WirPassVars, {kPassCipher, kPassRekeyControl});
+        if (Mode() != ModeClient)
+            include(PassRequest, WirPassVars, {kPassGroupInterval});
+        break;
+    case SecPeriodical:
+        Ed_TimeStart->setText(QString::fromStdString(
+            startTime(CB_TimeHour->currentText().toStdString(), CB_TimeSec->currentText().toStdString())));
+        include(PassRequest, WirPassVars,
+                {kPassCipher, kPassGroupInterval, kPassRekeyControl, kPassWeek, kPassStartTime, kPassHours});
+        break;
+    case SecEnterprise:
+        include(PassRequest, WirPassVars, {kPassCipher, kPassGroupInterval});
+        break;
+    default:  // 802.1x
+        include(PassRequest, WirPassVars, {kPassGroupInterval});
+        break;
+    }
+    return write(PassRequest, StatusBar);
+}
+
+bool TFM_Wirless::WriteRadius()
+{
+    include(RadiusRequest, WirRadiusVars, {kRadiusProtection, kRadiusServer, kRadiusPort, kRadiusKeyInterval});
+    if (Edt_RadiusSecret->isModified())
+        include(RadiusRequest, WirRadiusVars, {kRadiusSecret});
+    return write(RadiusRequest, StatusBar);
+}
+
+bool TFM_Wirless::WriteAuthentication(std::initializer_list<int> items)
+{
+    include(AuthRequest, WirAuthVars, items);
+    return write(AuthRequest, StatusBar);
+}
+
+// A key changed here may be one another SSID of the device uses as well.
+void TFM_Wirless::WarnKeyInUse()
+{
+    const QString auth = CB_SecurityMode->currentText();
+    if (!MultiSsidOn || !(auth.contains(QLatin1String("Open")) || auth.contains(QLatin1String("Shared"))) ||
+        CB_dot11Encryption->currentText() != QLatin1String("Enable"))
+        return;
+    const QString enabled = QStringLiteral("Enabled");
+    for (int row = 1; row < LV_Multi2->rowCount(); ++row) {
+        const QString rowAuth = LV_Multi2->cell(row, kMultiAuthColumn);
+        const QString key = LV_Multi2->cell(row, kMultiKeyColumn);
+        if (LV_Multi2->cell(row, kMultiStateColumn) == enabled &&
+            LV_Multi2->cell(row, kMultiEncryptionColumn) == enabled &&
+            (rowAuth.contains(QLatin1String("Open")) || rowAuth.contains(QLatin1String("Shared"))) &&
+            LV_Multi2->cell(row, kMultiKeyIndexColumn) == CB_DefaultKey->currentText() && !key.isEmpty() &&
+            key != Ed_ConfirmKey->text()) {
+            Dialogs::messageBox(this,
+                                QStringLiteral("Key value is used by SSID! \nTo change Key value affects other "
+                                               "SSID settings."),
+                                QStringLiteral("Warning"));
+            return;
+        }
+    }
 }
 
 void TFM_Wirless::AfterSave()
@@ -1080,6 +1666,10 @@ void TFM_Wirless::Bt_RefreshClick()
     Bt_Refresh->setEnabled(false);
     includeAll(RadioRequest, WirRadioVars);
     includeAll(AuthRequest, WirAuthVars);
+    for (int n = 0; n < 4; ++n)
+        includeAll(KeyRequests[n], WirKeyVars[n]);
+    includeAll(PassRequest, WirPassVars);
+    includeAll(RadiusRequest, WirRadiusVars);
     LoadAll(false);
     Bt_Refresh->setEnabled(true);
 }

@@ -10,14 +10,22 @@
 // boxes the mode and the Authentication choice call for and sizes itself to
 // stack exactly those (LayOut); a group without controls is never shown.
 //
-// Save checks the SSID, excludes every radio and security variable from
-// writing, then runs the save branch of the chosen Authentication, which
-// includes exactly what it writes: the radio request always first. A branch
-// whose writes all succeed shows "Setting Success!" and refreshes the form;
-// otherwise "Setting error!" and the user's entries stay.
+// Save runs every check first (SSID, then the key, passphrase, rekeying or
+// RADIUS settings of the chosen security), so that a refused entry leaves
+// the device untouched. It then excludes every radio and security variable
+// from writing and runs the save branch of the chosen security, which
+// includes exactly what it writes: the radio request always first, the
+// authentication last. A key, passphrase or RADIUS secret the user did not
+// edit since the last load is left out of its write (the device may show
+// it masked as "*"). A branch whose writes all succeed shows "Setting
+// Success!" and refreshes the form; otherwise "Setting error!" and the
+// user's entries stay.
 
 #include <QDialog>
 #include <QString>
+
+#include <initializer_list>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -61,14 +69,44 @@ public:
     QComboBox* CB_ChannelWidth;
     QComboBox* CB_SecurityMode;  // "Authentication"
 
-    // "Key settings"
+    // "Key settings": Encryption, Key Index, and the chosen key's row (its
+    // type, size and key; the other three rows are hidden), Confirm Key.
     QGroupBox* GroupBox5;
     QComboBox* CB_dot11Encryption;
     QComboBox* CB_DefaultKey;  // "Key Index"
-    // "Passphrase Settings" / "RADIUS Server Settings"
+    QComboBox* CB_KeyType1;
+    QComboBox* CB_KeyType2;
+    QComboBox* CB_KeyType3;
+    QComboBox* CB_KeyType4;
+    QComboBox* CB_WepEncryp1;  // "Key Size", unbound: from the key's length
+    QComboBox* CB_WepEncryp2;
+    QComboBox* CB_WepEncryp3;
+    QComboBox* CB_WepEncryp4;
+    VtEdit* Ed_Key1;
+    VtEdit* Ed_Key2;
+    VtEdit* Ed_Key3;
+    VtEdit* Ed_Key4;
+    VtEdit* Ed_ConfirmKey;
+    // "Passphrase Settings" (WPA-Personal) or "RADIUS Server Settings"
+    // (WPA-Enterprise, 802.1x): the rows the Authentication calls for.
     QGroupBox* GroupBox6;
     QComboBox* CB_WPAMode;
     QComboBox* CB_CipherType;
+    VtEdit* Ed_UpdateInterval;  // "Group Key Update Interval"
+    VtEdit* Ed_Update2;         // "Key Update Interval" of 802.1x
+    VtEdit* Ed_Passphrase;
+    VtEdit* Ed_ConfirmPass;
+    QComboBox* CB_AutoRekeyType;
+    QComboBox* CB_TimeWeek;
+    QComboBox* CB_TimeHour;
+    QComboBox* CB_TimeSec;  // the minutes
+    VtEdit* Ed_TimeInterval;
+    VtEdit* Ed_AutoRekeyPassphrase;  // read-only: the key periodical rekeying made
+    QComboBox* CB_NetProtect;
+    QGroupBox* GB_PrimaryRadius;  // "Primary RADIUS Server Setting"
+    VtEdit* Edt_RadiusServer;
+    VtEdit* Edt_RadiusPort;
+    VtEdit* Edt_RadiusSecret;
     // "WDS with AP" / "WDS", "Site Survey", "Wireless Mac Clone"
     QGroupBox* GroupBox3;
     QGroupBox* GroupBox4;
@@ -93,6 +131,8 @@ public:
     QComboBox* CB_LimitVidStatus;
     QComboBox* CB_APArryStatus;
     QComboBox* CB_dot11Authentication;
+    QComboBox* CB_Clipher;  // dot11CipherType, from CB_CipherType before a write
+    VtEdit* Ed_TimeStart;   // dot11AutoRekeyStartTime, "HH:MM" from hour and minute
     VtListView* LV_Multi2;  // the multi-SSID table, read on opening
 
     // Requests, in the order of the load sequence.
@@ -110,6 +150,9 @@ public:
     VtSNMPRequest2Edits* WModeRequest;       // 802.11 mode, rebuilt for the band
     VtSNMPRequest2Edits* MultiStateRequest;  // dot11MssidState
     VtSNMPRequest2Edits* AuthRequest;        // authentication, key index, encryption
+    VtSNMPRequest2Edits* KeyRequests[4];     // entry method and key of WEP key 1..4
+    VtSNMPRequest2Edits* PassRequest;        // passphrase, cipher, group key interval, rekeying
+    VtSNMPRequest2Edits* RadiusRequest;      // access protection, primary server, key interval
     VtSNMPRequest2Edits* MultiTableRequest;  // into LV_Multi2
     VtSNMPRequest2Edits* APArrayRequest;
 
@@ -120,6 +163,19 @@ public:
     int LoadedBandIndex = -1;
     bool Is11n = true;               // the 802.11 mode is not its second item
     bool FirstSavePending = true;    // no Save pressed in this dialog yet
+    bool VlanWarningShown = false;   // the VLAN warning shows once per dialog
+    // Security settings as loaded, to tell what a Save changes.
+    QString LoadedAuthText;          // CB_SecurityMode
+    int LoadedAuthIndex = -1;        // CB_dot11Authentication
+    int LoadedRekeyIndex = -1;
+    int LoadedWeekIndex = -1;
+    QString LoadedStartTime;
+    QString LoadedTimeInterval;
+    int LoadedCipherIndex = -1;
+    QString LoadedGroupKeyInterval;
+    // The cipher chosen last (loaded or picked); an Authentication change in
+    // access point and client mode goes back to it.
+    int CipherIndex = 0;
     // Last Authentication index chosen per mode family: access point and
     // client, WDS with AP, WDS. -1: none yet.
     int LastAuthIndex[3] = {-1, -1, -1};
@@ -141,7 +197,11 @@ public:
     void CB_ChanalChange();
     void CB_SecurityModeChange();
     void CB_dot11EncryptionChange();
+    void CB_DefaultKeyChange();
+    void CB_KeyTypeChange();  // any key's Key Type or Key Size
     void CB_CipherTypeChange();
+    void CB_AutoRekeyTypeChange();
+    void CB_NetProtectChange();
 
 private:
     void BuildForm();
@@ -149,6 +209,7 @@ private:
     void LoadAll(bool opening);
     void LoadRadioGroup();
     void LoadSecurity();
+    void RememberSecurity();
     void BuildWModeRequest();
 
     void RebuildApplicationList();
@@ -167,24 +228,57 @@ private:
 
     void LayOut();
     void LayOutSecurity();
+    // After a load: Encryption as the Authentication allows, the key
+    // controls as Encryption allows, the key lengths.
+    void ApplySecurityState();
+    void ApplyKeyControlsEnabled();
+    void ApplyKeyLengths();
+    int KeyRow() const;  // 0..3: the key "Key Index" chooses
+    bool Periodical() const;
+    void WarnVlan(bool applies);
     void ShowGroup(QGroupBox* group, bool shown);
     void FitToGroups();
 
     bool CheckSsid();
+    // What Save does for the shown Authentication (and Encryption, rekeying).
+    enum Security { SecNone, SecOpen, SecWep, SecPersonal, SecPeriodical, SecEnterprise, Sec8021x };
+    Security ChosenSecurity() const;
+    bool CheckSecurity(Security security);
+    bool CheckWepKey();
+    bool CheckKeyInterval(VtEdit* box);
+    bool CheckPassphrase();
+    bool CheckPeriodical();
+    bool CheckRadius();
     void WriteApplication();
     void SwitchOffMultiSsid();
-    // The branch of the shown Authentication (and Encryption); each writes
-    // the radio first. Only Open System without encryption writes so far.
-    BranchResult RunSaveBranch();
+    // The branch of the chosen security: the radio first, then the key,
+    // RADIUS and passphrase writes, and the authentication last, only when
+    // those it depends on succeeded.
+    BranchResult RunSaveBranch(Security security);
+    void ExcludeForSave();
     bool WriteRadio();
-    BranchResult SaveOpenSystem();
+    bool WriteKey();
+    bool WritePassphrase(Security security);
+    bool WriteRadius();
+    bool WriteAuthentication(std::initializer_list<int> items);
+    void WarnKeyInUse();
     void AfterSave();
 
     void ShowStatus(const QString& text);
 
     QLabel* La_Applicaiton;
-    QLabel* La_WPAMode;
-    QLabel* La_CipherType;
+    // One row of "Key settings" per key.
+    struct KeyRowControls {
+        QComboBox* type;
+        QComboBox* size;
+        VtEdit* key;
+        QLabel* labels[3];
+    };
+    KeyRowControls KeyRows[4];
+    // Rows of "Passphrase Settings" / "RADIUS Server Settings": caption,
+    // field and unit, shown together.
+    std::vector<QWidget*> Row_WPAMode, Row_Cipher, Row_UpdateInterval, Row_Update2, Row_Passphrase,
+        Row_ConfirmPass, Row_AutoRekey, Row_StartTime, Row_TimeInterval, Row_AutoRekeyPassphrase, Row_NetProtect;
     int WModeBand = -1;  // band WModeRequest was built for
 };
 

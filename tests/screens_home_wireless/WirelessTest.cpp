@@ -1,8 +1,7 @@
 // Home \ Wireless against the simulated access point: the form as loaded for
 // each mode, band and country, the SSID checks, the channel and width rules,
 // the Authentication lists, and exactly what each Save writes in which order.
-#include "Wirless.h"
-#include "ScreenFixture.h"
+#include "WirelessFixture.h"
 #include "VtEdit.h"
 #include "VtListView.h"
 #include "VtRequest.h"
@@ -23,135 +22,7 @@
 
 namespace {
 
-const std::string kRoot = "1.3.6.1.4.1.28687.10.37.40";
-const std::string kRadio = kRoot + ".2.1.3.3.1.1.1.";
-const std::string kSsid = kRadio + "1.1";
-const std::string kBroadcast = kRadio + "2.1";
-const std::string kChannel = kRadio + "3.1";
-const std::string kAList = kRadio + "4.1";
-const std::string kGList = kRadio + "5.1";
-const std::string kGWdsList = kRadio + "6.1";
-const std::string kWMode = kRadio + "16.1";
-const std::string kAutoScan = kRadio + "24.1";
-const std::string kApMode = kRadio + "28.1";
-const std::string kWidth = kRadio + "29.1";
-const std::string kBand = kRadio + "34.1";
-const std::string kIndoorWdsList = kRadio + "36.1";
-const std::string kIndoorList = kRadio + "37.1";
-const std::string kModeStatus = kRadio + "38.1";
-const std::string kCountry = kRadio + "39.1";
-const std::string kApplication = kRadio + "40.1";
-const std::string kOutdoorList = kRadio + "41.1";
-const std::string kBaseChannel = kRoot + ".5.1.2.1.1.8.1";
-const std::string kMultiState = kRoot + ".3.3.1.1.1.1";
-const std::string kMultiEntry = kRoot + ".3.3.3.1";
-const std::string kVlan = kRoot + ".3.6.1.1.0";
-const std::string kLimit = kRoot + ".4.10.1.1.0";
-const std::string kApArray = kRoot + ".3.11.1.1.1.0";
-const std::string kAuth = kRoot + ".2.1.3.3.2.1.1.1.1";
-const std::string kKeyIndex = kRoot + ".2.1.3.3.2.1.1.3.1";
-const std::string kEncryption = kRoot + ".2.1.3.3.2.1.1.2.1";
-
-const char* const kMultiOff =
-    "Multi-SSID will be disabled when KSR-4710 is configured in 'WDS' or 'Wireless Client'.";
-const char* const kEnterpriseRules =
-    "WPA-Enterprise and 802.1x in multi-ssid rules would set to Open System with Encryption disabled if mode is "
-    "WDS with AP!";
-
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-std::string set(std::initializer_list<std::pair<std::string, std::string>> varbinds)
-{
-    std::string line = "SET v2c";
-    for (const auto& [oid, value] : varbinds)
-        line += " " + oid + "=" + value;
-    return line;
-}
-
-std::string get(std::initializer_list<std::string> oids)
-{
-    std::string line = "GET v2c";
-    for (const std::string& oid : oids)
-        line += " " + oid;
-    return line;
-}
-
-class WirelessScreen : public ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        sim_->injectError(kSsid, 0);
-        sim_->setValue(kSsid, 's', "office-ap");
-        sim_->setValue(kBroadcast, 'i', "1");
-        sim_->setValue(kChannel, 'i', "6");
-        sim_->setValue(kAList, 's', "1 2 3 4 5 6 7 8 9 10 11");
-        sim_->setValue(kAutoScan, 'i', "0");
-        sim_->setValue(kApMode, 'i', "1");
-        sim_->setValue(kWidth, 'i', "2");
-        sim_->setValue(kBand, 'i', "0");
-        sim_->setValue(kWMode, 'i', "6");
-        sim_->setValue(kIndoorWdsList, 's', "36 40 44 48");
-        sim_->setValue(kIndoorList, 's', "36 40 44 48 149 153");
-        sim_->setValue(kOutdoorList, 's', "");
-        sim_->setValue(kModeStatus, 's', "");
-        sim_->setValue(kCountry, 's', "US");
-        sim_->setValue(kApplication, 'i', "1");
-        sim_->setValue(kBaseChannel, 'i', "6");
-        sim_->setValue(kMultiState, 'i', "0");
-        sim_->control("table empty " + kMultiEntry);
-        sim_->setValue(kMultiEntry + ".2.1.1", 'i', "1");
-        sim_->setValue(kMultiEntry + ".3.1.1", 's', "office-ap");
-        sim_->setValue(kVlan, 'i', "0");
-        sim_->setValue(kLimit, 'i', "0");
-        sim_->setValue(kApArray, 'i', "1");
-        sim_->setValue(kAuth, 'i', "1");
-        sim_->setValue(kKeyIndex, 'i', "1");
-        sim_->setValue(kEncryption, 'i', "0");
-        sim_->clearJournal();
-    }
-
-    std::unique_ptr<TFM_Wirless> open()
-    {
-        auto form = std::make_unique<TFM_Wirless>();
-        showActive(form.get());
-        return form;
-    }
-
-    static QString status(const TFM_Wirless& form) { return form.StatusBar->panelText(0); }
-
-    // Picks an item from the open list and confirms it, as a user does: the
-    // combo reports one choice, whatever lies between.
-    static void choose(QComboBox* box, const QString& text)
-    {
-        const int item = box->findText(text);
-        ASSERT_GE(item, 0) << text.toStdString() << " is not offered";
-        box->setFocus(Qt::TabFocusReason);
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        view->setCurrentIndex(view->model()->index(item, box->modelColumn()));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_EQ(box->currentText(), text);
-    }
-
-    // The radio SET of an access-point save with the preset values.
-    static std::string apRadioSet(const std::string& ssid = "office-ap", const std::string& channel = "6")
-    {
-        return set({{kSsid, "s:\"" + ssid + "\""},
-                    {kBroadcast, "i:1"},
-                    {kChannel, "i:" + channel},
-                    {kAutoScan, "i:0"},
-                    {kApMode, "i:1"},
-                    {kWidth, "i:2"}});
-    }
-    static std::string openSystemSet() { return set({{kAuth, "i:1"}, {kEncryption, "i:0"}}); }
-};
+using namespace wirelesstest;
 
 TEST_F(WirelessScreen, OpensInAccessPointModeWithTheLoadSequenceInOrder)
 {
@@ -207,11 +78,11 @@ TEST_F(WirelessScreen, OpensInAccessPointModeWithTheLoadSequenceInOrder)
                              Caption{form->CB_dot11Encryption, "Encryption"},
                              Caption{form->CB_DefaultKey, "Key Index"}, Caption{form->CB_WPAMode, "WPA Mode"}})
         EXPECT_EQ(buddyCaption(form.get(), c.field), c.caption);
+    // Without encryption the key controls are disabled and Tab passes them.
     expectTabOrderAndFixedSize(form.get(),
                                {form->CB_APMode, form->Ed_SSID, form->CB_SsidBroadcast, form->CB_AuSc,
                                 form->CB_Chanal, form->CB_ChannelWidth, form->CB_SecurityMode,
-                                form->CB_dot11Encryption, form->CB_DefaultKey, form->Bt_Apply, form->Bt_Refresh,
-                                form->Bt_Close});
+                                form->CB_dot11Encryption, form->Bt_Apply, form->Bt_Refresh, form->Bt_Close});
 
     // The hidden multi-SSID table: every slot, with this screen's labels.
     ASSERT_EQ(form->LV_Multi2->rowCount(), 8);
@@ -249,6 +120,13 @@ TEST_F(WirelessScreen, OpensInAccessPointModeWithTheLoadSequenceInOrder)
                         get({kWMode}),
                         get({kMultiState}),
                         get({kAuth, kKeyIndex, kEncryption}),
+                        get({keyType(1), keyValue(1)}),
+                        get({keyType(2), keyValue(2)}),
+                        get({keyType(3), keyValue(3)}),
+                        get({keyType(4), keyValue(4)}),
+                        get({kPassphrase, kCipher, kGroupInterval, kRekeyControl, kRekeyWeek, kRekeyStart,
+                             kRekeyHours, kRekeyPassphrase}),
+                        get({kNetProtect, kRadiusServer, kRadiusPort, kRadiusSecret, kRadiusInterval}),
                         "(walk)",
                         get({kApArray}),
                     }));
@@ -696,35 +574,6 @@ TEST_F(WirelessScreen, DeviceAuthenticationSelectsThePair)
         EXPECT_EQ(form->CB_SecurityMode->currentText(), c.authentication);
         EXPECT_EQ(form->CB_WPAMode->currentText(), c.wpaMode);
     }
-}
-
-// Saving maps the pair back: WPA-Personal with "WPA Only" is 4 in access
-// point mode; in WDS only "WPA2 Only" exists, so 6. The passphrase branch
-// writes nothing yet, so only the hidden value changes.
-TEST_F(WirelessScreen, SaveMapsThePairToTheDeviceValue)
-{
-    auto form = open();
-    choose(form->CB_SecurityMode, QStringLiteral("WPA-Personal"));
-    EXPECT_EQ(form->GroupBox6->title(), "Passphrase Settings");
-    EXPECT_FALSE(form->GroupBox6->isHidden());
-    EXPECT_TRUE(form->GroupBox5->isHidden());
-    choose(form->CB_WPAMode, QStringLiteral("WPA Only"));
-    click(form->Bt_Apply);
-    EXPECT_EQ(form->CB_dot11Authentication->currentText(), "wpa-psk");
-
-    choose(form->CB_APMode, QStringLiteral("WDS"));
-    choose(form->CB_SecurityMode, QStringLiteral("WPA-Personal"));
-    click(form->Bt_Apply);
-    EXPECT_EQ(form->CB_dot11Authentication->currentText(), "wpa2-psk");
-
-    choose(form->CB_APMode, QStringLiteral("Access Point"));
-    choose(form->CB_SecurityMode, QStringLiteral("WPA-Enterprise"));
-    EXPECT_EQ(form->GroupBox6->title(), "RADIUS Server Settings");
-    choose(form->CB_SecurityMode, QStringLiteral("Share Key"));
-    EXPECT_EQ(form->CB_dot11Encryption->currentText(), "Enable");
-    EXPECT_FALSE(form->CB_dot11Encryption->isEnabled());
-    // Only the AP array was written, as after every save outside access point mode.
-    EXPECT_EQ(sets(), std::vector<std::string>{set({{kApArray, "i:0"}})});
 }
 
 // Going back to a WDS mode restores the Authentication last chosen in it;
