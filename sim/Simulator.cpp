@@ -101,6 +101,11 @@ uint32_t Simulator::uptimeTicks() const {
 
 Value Simulator::served(const Object& o) const {
     if (o.name == kClockName) return clockValue();
+    if (maskSecrets_ && isSecret(o)) {
+        Value masked = o.value;
+        masked.bytes.assign(o.value.bytes.size(), '*');
+        return masked;
+    }
     if (!o.uptime) return o.value;
     Value v;
     v.type = 't';
@@ -202,7 +207,8 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "dot11VlanStatus", "dot11PortListRefresh",
                                   "dot11RogueApSurveyRefresh", "dot11RogueApAddtoValid", "dot11RogueApAddtoNeighbor",
                                   "dot11RogueApAddtoRouge", "dot11RogueApAddtoNew",
-                                  "deviceFactoryDefault", "languagePackClear"};
+                                  "deviceFactoryDefault", "languagePackClear",
+                                  "dot11AutoRekeyControl"};
     if (!commandColumn(oid).empty()) return true;
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
@@ -485,6 +491,7 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
             if (Object* multi = model_.store.find(named("dot11MssidState"))) multi->value = integer(0);
         return kNoError;
     }
+    if (name == "dot11AutoRekeyControl") return changeRekeying(x);
     if (name == "refreshCurrentDynamicList" || name == "refreshCurrentStaticList") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
@@ -912,6 +919,34 @@ int Simulator::classifyRogueAp(const std::string& command, long row) {
     return kNoError;
 }
 
+// Wireless security: with masking on, the device shows WEP keys, the WPA
+// passphrase and the RADIUS secret as "*" of their length, as real access
+// points do. Periodical rekeying makes a new key at once and logs it.
+bool Simulator::isSecret(const Object& o) const {
+    for (const char* name : {"dot11PassPhrase", "dot11PrimaryRadiusSecret"})
+        if (model_.store.find(named(name)) == &o) return true;
+    const Oid keys = named("dot11WepKey");  // the key column of the WEP key table
+    if (keys.empty()) return false;
+    for (auto* p = model_.store.next(keys, false); p && oidStartsWith(p->first, keys);
+         p = model_.store.next(p->first, false))
+        if (&p->second == &o) return true;
+    return false;
+}
+
+int Simulator::changeRekeying(long control) {
+    if (control != 0 && control != 1) return kWrongValue;
+    if (control == 0) return kNoError;
+    static const char digits[] = "0123456789ABCDEF";
+    std::string key;
+    uint64_t seed =
+        static_cast<uint64_t>(Clock::now().time_since_epoch().count()) ^ (++rekeyCount_ * 0x9E3779B97F4A7C15ULL);
+    for (int i = 0; i < 16; ++i, seed = seed * 6364136223846793005ULL + 1442695040888963407ULL)
+        key += digits[(seed >> 60) & 0xF];
+    if (Object* o = model_.store.find(named("dot11AutoRekeyPassPhrase"))) o->value.bytes = key;
+    addLog("Security", "New WPA key of the periodical rekeying: " + key);
+    return kNoError;
+}
+
 // --- System commands, firmware images and the last fetched file.
 
 namespace {
@@ -1245,6 +1280,7 @@ bool Simulator::control(const std::string& rawLine, std::vector<std::string>* re
         return true;
     };
     if (cmd == "silent") return onOff(silent_);
+    if (cmd == "mask") return onOff(maskSecrets_);
     if (cmd == "delay") {
         if (!millis(n)) return false;
         delayMs_ = static_cast<unsigned>(n);
@@ -1296,7 +1332,8 @@ bool Simulator::control(const std::string& rawLine, std::vector<std::string>* re
             *error = "no such object";
             return false;
         }
-        reply->push_back(valueText(served(*o)));
+        // The stored value, also of a secret the device serves masked.
+        reply->push_back(valueText(isSecret(*o) ? o->value : served(*o)));
         return true;
     }
     if (cmd == "walk") {

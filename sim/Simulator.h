@@ -122,6 +122,8 @@ private:
     bool runTransfer(bool get, const Value& server, const std::string& name, std::string data,
                      std::function<void(bool, std::string)> then);
     void whenFetchIdle(std::function<void()> fn);
+    bool isSecret(const Object& o) const;
+    int changeRekeying(long control);
     void install(long kind, Done done);
     // DHCP server: rebuild a current lease table, then answer.
     void refreshLeases(const std::string& command, Done done);
@@ -185,6 +187,8 @@ private:
     std::map<long, std::map<uint32_t, Value>> mailServices_;
 
     bool silent_ = false;
+    bool maskSecrets_ = false;  // keys, passphrase and RADIUS secret read as "*"
+    uint64_t rekeyCount_ = 0;
     bool restarting_ = false;
     bool restartPending_ = false;
     bool quit_ = false;

@@ -325,9 +325,10 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title, QGr
     group->setObjectName(QLatin1String(name));
     grid = new QGridLayout(group);
     grid->setHorizontalSpacing(12);
-    // The same caption column in every group, so the boxes line up.
-    grid->setColumnMinimumWidth(0, 130);
-    grid->setColumnStretch(1, 1);
+    // The same caption column and field width in every group, so the boxes
+    // line up; units follow their field, spare room stays on the right.
+    grid->setColumnMinimumWidth(0, 170);
+    grid->setColumnStretch(3, 1);
     return group;
 }
 
@@ -545,6 +546,9 @@ void TFM_Wirless::BuildForm()
 
     QGridLayout* radius = nullptr;
     GB_PrimaryRadius = newGroup(GroupBox6, "GB_PrimaryRadius", QStringLiteral("Primary RADIUS Server Setting"), radius);
+    // A heading inside the group, its rows in the group's own columns.
+    GB_PrimaryRadius->setFlat(true);
+    radius->setContentsMargins(0, radius->contentsMargins().top(), 0, 0);
     Edt_RadiusServer = ScreenForm::newEdit(GB_PrimaryRadius, "Edt_RadiusServer", kBoxWidth);
     Edt_RadiusPort = ScreenForm::newEdit(GB_PrimaryRadius, "Edt_RadiusPort", kBoxWidth);
     Edt_RadiusSecret = secretEdit(GB_PrimaryRadius, "Edt_RadiusSecret", kBoxWidth);

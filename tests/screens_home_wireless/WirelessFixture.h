@@ -145,6 +145,7 @@ protected:
         sim_->setValue(kRekeyPassphrase, 's', "");
         for (const std::string& oid : {kPassphrase, kRadiusServer, keyValue(1), keyValue(2)})
             sim_->injectError(oid, 0);
+        sim_->control("mask off");
         TFM_Wirless::MultiSsidOn = false;
         sim_->clearJournal();
     }

@@ -66,7 +66,8 @@ protected:
     {
         sim_->setValue(kAuth, 'i', "7");
         sim_->setValue(kRadiusServer, 'a', "192.168.1.5");
-        sim_->setValue(kRadiusSecret, 's', "****");  // masked by the device
+        sim_->setValue(kRadiusSecret, 's', "shared-secret");
+        sim_->control("mask on");
     }
 
     static std::string authSet(const char* value) { return set({{kAuth, std::string("i:") + value}}); }
@@ -331,7 +332,8 @@ TEST_F(WirelessSecurity, WepKeyChecks)
 TEST_F(WirelessSecurity, MaskedKeyIsAcceptedAndNotSent)
 {
     sim_->setValue(kEncryption, 'i', "1");
-    sim_->setValue(keyValue(1), 's', "**********");
+    sim_->setValue(keyValue(1), 's', "0A1B2C3D4E");
+    sim_->control("mask on");
     for (const char* auth : {"1", "2"}) {
         SCOPED_TRACE(auth);
         sim_->setValue(kAuth, 'i', auth);
@@ -343,7 +345,7 @@ TEST_F(WirelessSecurity, MaskedKeyIsAcceptedAndNotSent)
                                    set({{kAuth, std::string("i:") + auth}, {kKeyIndex, "i:1"}, {kEncryption, "i:1"}}),
                                }));
         EXPECT_TRUE(dialogs_->shown.isEmpty());
-        EXPECT_EQ(sim_->value(keyValue(1)), "s:\"**********\"");
+        EXPECT_EQ(sim_->value(keyValue(1)), "s:\"0A1B2C3D4E\"") << "the key kept";
     }
 
     // Share Key writes encryption on even when the device had it off.
@@ -418,14 +420,16 @@ TEST_F(WirelessSecurity, PassphraseChecks)
 // (disabled) does not stop the save.
 TEST_F(WirelessSecurity, PersonalWritesPassphraseOnlyWhenTyped)
 {
-    presetPersonal("********");  // masked by the device
+    presetPersonal("correct horse");
+    sim_->control("mask on");
     auto form = open();
+    EXPECT_EQ(form->Ed_Passphrase->text(), "*************");
     EXPECT_EQ(save(*form), (std::vector<std::string>{
                                apRadioSet(),
                                set({{kCipher, "i:1"}, {kGroupInterval, "i:3600"}, {kRekeyControl, "i:0"}}),
                                authSet("6"),
                            }));
-    EXPECT_EQ(sim_->value(kPassphrase), "s:\"********\"");
+    EXPECT_EQ(sim_->value(kPassphrase), "s:\"correct horse\"") << "the passphrase kept";
 
     form = open();
     choose(form->CB_WPAMode, QStringLiteral("WPA Only"));
@@ -517,6 +521,13 @@ TEST_F(WirelessSecurity, PeriodicalRekeying)
                               {kRekeyHours, "i:168"}}));
     EXPECT_EQ(writes[2], authSet("6"));
     EXPECT_EQ(status(*form), "Setting Success!");
+    // The device made a new key; the Refresh shows it, and it is in the log.
+    const QString key = form->Ed_AutoRekeyPassphrase->text();
+    EXPECT_EQ(key.size(), 16);
+    const auto log = sim_->control("log");
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+        return line.find(key.toStdString()) != std::string::npos;
+    }));
 
     // Choosing periodical rekeying is a change too.
     sim_->setValue(kRekeyControl, 'i', "0");
@@ -585,7 +596,8 @@ TEST_F(WirelessSecurity, EnterpriseAnd8021xWriteRadiusFirst)
                                set({{kCipher, "i:1"}, {kGroupInterval, "i:3600"}}),
                                authSet("7"),
                            }));
-    EXPECT_EQ(sim_->value(kRadiusSecret), "s:\"****\"");
+    EXPECT_EQ(form->Edt_RadiusSecret->text(), "*************");
+    EXPECT_EQ(sim_->value(kRadiusSecret), "s:\"shared-secret\"") << "the secret kept";
 
     form = open();
     choose(form->CB_SecurityMode, QStringLiteral("802.1x"));
