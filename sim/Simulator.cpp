@@ -65,6 +65,8 @@ const std::map<std::string, long>& commandIdleValues() {
         {"dot11RogueApSurveyRefresh", 0}, {"dot11RogueApAddtoValid", 0}, {"dot11RogueApAddtoNeighbor", 0},
         {"dot11RogueApAddtoRouge", 0}, {"dot11RogueApAddtoNew", 0},
         {"deviceFactoryDefault", 0},      {"languagePackClear", 0},
+        {"dot11RemoteApMacAddressDeleteAll", 0}, {"dot11SiteSurveyRefresh", 0}, {"dot11WdsSiteSurveyRefresh", 0},
+        {"dot11MacCloneAddressRefresh", 0},
     };
     return idle;
 }
@@ -208,7 +210,9 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "dot11RogueApSurveyRefresh", "dot11RogueApAddtoValid", "dot11RogueApAddtoNeighbor",
                                   "dot11RogueApAddtoRouge", "dot11RogueApAddtoNew",
                                   "deviceFactoryDefault", "languagePackClear",
-                                  "dot11AutoRekeyControl"};
+                                  "dot11AutoRekeyControl", "dot11RemoteApMacAddressDeleteAll",
+                                  "dot11SiteSurveyRefresh", "dot11WdsSiteSurveyRefresh",
+                                  "dot11MacCloneAddressRefresh"};
     if (!commandColumn(oid).empty()) return true;
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
@@ -222,6 +226,7 @@ bool Simulator::defers(const Oid& oid, const Value& v) const {
     if (o->name == "refreshCurrentDynamicList" || o->name == "refreshCurrentStaticList") return v.num == 1;
     if (o->name == "dot11ClientInformationRefresh" || o->name == "dot11WdsRefresh") return v.num == 1;
     if (o->name == "dot11RogueApSurveyRefresh") return v.num == 1;
+    if (o->name == "dot11SiteSurveyRefresh" || o->name == "dot11WdsSiteSurveyRefresh") return v.num == 1;
     return false;
 }
 
@@ -492,6 +497,19 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         return kNoError;
     }
     if (name == "dot11AutoRekeyControl") return changeRekeying(x);
+    if (name == "dot11RemoteApMacAddressDeleteAll" || name == "dot11SiteSurveyRefresh" ||
+        name == "dot11WdsSiteSurveyRefresh" || name == "dot11MacCloneAddressRefresh") {
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        if (name == "dot11SiteSurveyRefresh" || name == "dot11WdsSiteSurveyRefresh") {
+            survey(name, std::move(done));
+            return -1;
+        }
+        if (name == "dot11RemoteApMacAddressDeleteAll") freeAllRows("dot11RemoteApTable");
+        else publishCloneCandidates();
+        resetCommand(name);
+        return kNoError;
+    }
     if (name == "refreshCurrentDynamicList" || name == "refreshCurrentStaticList") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
@@ -991,6 +1009,106 @@ std::string Simulator::fetchedReport() const {
     return fetchedName_ + " " + std::to_string(fetched_.size()) + " " + crc;
 }
 
+// --- WDS peers, site surveys and MAC clone candidates.
+
+namespace {
+
+const char kSiteSurveyEntry[] = "1.3.6.1.4.1.28687.10.37.40.2.1.3.3.1.3.2.1";
+const char kWdsSiteSurveyEntry[] = "1.3.6.1.4.1.28687.10.37.40.2.1.3.3.1.4.2.1";
+const char kCloneEntry[] = "1.3.6.1.4.1.28687.10.37.40.2.1.3.3.6.2.1";
+
+// The access points the radio hears, on both bands. The last one is heard
+// only on every other survey.
+struct Neighbour {
+    long channel;
+    long signal;
+    unsigned char bssid[6];
+    const char* security;
+    const char* ssid;
+};
+const Neighbour kNeighbours[] = {
+    {6, 78, {0x00, 0xA0, 0xC5, 0x33, 0x00, 0x01}, "WPA2-PSK", "north-wing"},
+    {36, 64, {0x00, 0xA0, 0xC5, 0x33, 0x00, 0x02}, "WPA2-PSK", "lab-5g"},
+    {11, 52, {0x00, 0xA0, 0xC5, 0x33, 0x00, 0x03}, "WEP", "guest-hall"},
+    {149, 40, {0x00, 0xA0, 0xC5, 0x33, 0x00, 0x04}, "None", "roof-5g"},
+    {1, 35, {0x00, 0xA0, 0xC5, 0x33, 0x00, 0x05}, "WPA-PSK", "cafe"},
+};
+
+// The addresses the device sees on its LAN, offered for cloning.
+const unsigned char kLanAddresses[][6] = {
+    {0x00, 0x1A, 0x2B, 0x3C, 0x10, 0x01},
+    {0x00, 0x1A, 0x2B, 0x3C, 0x10, 0x02},
+    {0x00, 0x1A, 0x2B, 0x3C, 0x10, 0x03},
+};
+
+Oid cellOid(const Oid& entry, uint32_t column, uint32_t row) {
+    Oid o = entry;
+    o.push_back(column);
+    o.push_back(row);
+    return o;
+}
+
+Value mac(const unsigned char (&address)[6]) {
+    return octets(std::string(reinterpret_cast<const char*>(address), 6), 's');
+}
+
+}  // namespace
+
+void Simulator::freeAllRows(const std::string& table) {
+    const ModelTable* t = tableNamed(table);
+    if (!t) return;
+    for (const auto& [col, freeValue] : t->freeValues)
+        for (const Oid& index : t->indexes) {
+            Oid o = t->entry;
+            o.push_back(col);
+            o.insert(o.end(), index.begin(), index.end());
+            if (Object* obj = model_.store.find(o)) obj->value = freeValue;
+        }
+}
+
+// The survey table is empty while the radio listens; the rows arrive, and
+// the refresh is answered, when it is done. A refresh arriving meanwhile
+// waits for the same survey.
+void Simulator::survey(const std::string& command, Done done) {
+    auto running = rebuilding_.find(command);
+    if (running != rebuilding_.end()) {
+        running->second.push_back(std::move(done));
+        return;
+    }
+    rebuilding_[command].push_back(std::move(done));
+    const bool wds = command == "dot11WdsSiteSurveyRefresh";
+    Oid entry;
+    parseOid(wds ? kWdsSiteSurveyEntry : kSiteSurveyEntry, entry);
+    model_.store.erasePrefix(entry);
+    after(surveyDelayMs_, [this, command, wds, entry] {
+        // Columns: channel, signal, BSSID, security, SSID (from 2 in the WDS
+        // survey, from 3 in the client's).
+        const uint32_t first = wds ? 2 : 3;
+        const size_t heard = std::size(kNeighbours) - (++surveys_ % 2 == 0 ? 1 : 0);
+        for (size_t i = 0; i < heard; ++i) {
+            const Neighbour& n = kNeighbours[i];
+            const uint32_t row = static_cast<uint32_t>(i + 1);
+            model_.store.put(cellOid(entry, first, row), integer(n.channel), false);
+            model_.store.put(cellOid(entry, first + 1, row), integer(n.signal), false);
+            model_.store.put(cellOid(entry, first + 2, row), mac(n.bssid), false);
+            model_.store.put(cellOid(entry, first + 3, row), octets(n.security, 's'), false);
+            model_.store.put(cellOid(entry, first + 4, row), octets(n.ssid, 's'), false);
+        }
+        std::vector<Done> waiters = std::move(rebuilding_[command]);
+        rebuilding_.erase(command);
+        resetCommand(command);
+        for (Done& d : waiters) d(kNoError);
+    });
+}
+
+void Simulator::publishCloneCandidates() {
+    Oid entry;
+    parseOid(kCloneEntry, entry);
+    model_.store.erasePrefix(entry);
+    for (size_t i = 0; i < std::size(kLanAddresses); ++i)
+        model_.store.put(cellOid(entry, 2, static_cast<uint32_t>(i + 1)), mac(kLanAddresses[i]), false);
+}
+
 void Simulator::whenFetchIdle(std::function<void()> fn) {
     if (fetchRunning_) fetchWaiters_.push_back(std::move(fn));
     else fn();
@@ -1281,6 +1399,11 @@ bool Simulator::control(const std::string& rawLine, std::vector<std::string>* re
     };
     if (cmd == "silent") return onOff(silent_);
     if (cmd == "mask") return onOff(maskSecrets_);
+    if (cmd == "survey-delay") {
+        if (!millis(n)) return false;
+        surveyDelayMs_ = static_cast<unsigned>(n);
+        return true;
+    }
     if (cmd == "delay") {
         if (!millis(n)) return false;
         delayMs_ = static_cast<unsigned>(n);

@@ -123,6 +123,9 @@ private:
                      std::function<void(bool, std::string)> then);
     void whenFetchIdle(std::function<void()> fn);
     bool isSecret(const Object& o) const;
+    void freeAllRows(const std::string& table);
+    void survey(const std::string& command, Done done);
+    void publishCloneCandidates();
     int changeRekeying(long control);
     void install(long kind, Done done);
     // DHCP server: rebuild a current lease table, then answer.
@@ -189,6 +192,8 @@ private:
     bool silent_ = false;
     bool maskSecrets_ = false;  // keys, passphrase and RADIUS secret read as "*"
     uint64_t rekeyCount_ = 0;
+    unsigned surveyDelayMs_ = 1500;  // how long a site survey takes
+    uint64_t surveys_ = 0;
     bool restarting_ = false;
     bool restartPending_ = false;
     bool quit_ = false;

@@ -1,6 +1,7 @@
 #include "Wirless.h"
 
 #include "Dialogs.h"
+#include "ListRefresh.h"
 #include "MainSeam.h"
 #include "ScreenForm.h"
 #include "SharedChecks.h"
@@ -10,11 +11,13 @@
 #include "VtStatusBar.h"
 #include "WirelessSecurity.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -78,6 +81,15 @@ const VtOptionList WirOptMssCipher(WirMssCipherTable);
 
 const VtOptionPair WirMssKeyTypeTable[] = {{2, "HEX"}, {1, "ASCII"}, {0, nullptr}};
 const VtOptionList WirOptMssKeyType(WirMssKeyTypeTable);
+
+// Command variables: writing the second item starts the action.
+const VtOptionPair WirRefreshTable[] = {{0, "nothing"}, {1, "refresh"}, {0, nullptr}};
+const VtOptionList WirOptRefresh(WirRefreshTable);
+const VtOptionPair WirDeleteAllTable[] = {{0, "nothing"}, {1, "deleteall"}, {0, nullptr}};
+const VtOptionList WirOptDeleteAll(WirDeleteAllTable);
+
+const VtOptionPair WirCloneSourceTable[] = {{1, "Auto"}, {2, "Manual"}, {0, nullptr}};
+const VtOptionList WirOptCloneSource(WirCloneSourceTable);
 
 // --- catalogue arrays (fixed lists unless noted: the OIDs end in instance 1)
 
@@ -256,6 +268,92 @@ const VtSNMPVariable WirRadiusVars[] = {
 };
 enum { kRadiusProtection, kRadiusServer, kRadiusPort, kRadiusSecret, kRadiusKeyInterval };
 
+// WDS peers: the eight remote access points, written at their own slots.
+#define WIR_WDS VT_DEVICE_ROOT ".2.1.3.3.1.2"
+const VtSNMPVariable WirWdsAddressVars[] = {
+    {WIR_WDS ".1.1.2.1.1", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {WIR_WDS ".1.1.2.1.2", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {WIR_WDS ".1.1.2.1.3", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {WIR_WDS ".1.1.2.1.4", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {WIR_WDS ".1.1.2.1.5", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {WIR_WDS ".1.1.2.1.6", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {WIR_WDS ".1.1.2.1.7", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {WIR_WDS ".1.1.2.1.8", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+constexpr int kWdsPeers = 8;
+
+const VtSNMPVariable WirWdsDeleteVars[] = {
+    {WIR_WDS ".2.1.3.1", "dot11RemoteApMacAddressDeleteAll", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE,
+     &WirOptDeleteAll},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+
+// Table list, two keys: the interface index (inherited) and the peer index.
+const VtSNMPVariable WirWdsTableVars[] = {
+    {" ", "ifIndex", VT_SYNTAX_INTEGER, VT_ACCESS_NOTACCESS, nullptr},
+    {WIR_WDS ".1.1.1", "dot11RemoteApMacAddressIndex", VT_SYNTAX_INTEGER, VT_ACCESS_NOTACCESS, nullptr},
+    {WIR_WDS ".1.1.2", "dot11RemoteApMacAddressList", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+constexpr int kWdsTableAddressColumn = 2;
+
+// Site surveys: a start variable and the table it fills. The names are the
+// list views' column captions.
+#define WIR_SURVEY VT_DEVICE_ROOT ".2.1.3.3.1.3"
+const VtSNMPVariable WirSiteScanVars[] = {
+    {WIR_SURVEY ".1.1.1.1", "dot11SiteSurveyRefresh", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptRefresh},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirSiteTableVars[] = {
+    {WIR_SURVEY ".2.1.1", "dot11SiteSurveyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_NOTACCESS, nullptr},
+    {WIR_SURVEY ".2.1.3", " CH", VT_SYNTAX_INTEGER, VT_ACCESS_READONLY, nullptr},
+    {WIR_SURVEY ".2.1.4", " Signal", VT_SYNTAX_INTEGER, VT_ACCESS_READONLY, nullptr},
+    {WIR_SURVEY ".2.1.5", " BSSID", VT_SYNTAX_MACADDRESS, VT_ACCESS_READONLY, nullptr},
+    {WIR_SURVEY ".2.1.6", " Security ", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {WIR_SURVEY ".2.1.7", " SSID", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+#define WIR_WDSSURVEY VT_DEVICE_ROOT ".2.1.3.3.1.4"
+const VtSNMPVariable WirWdsScanVars[] = {
+    {WIR_WDSSURVEY ".1.1.1.1", "dot11WdsSiteSurveyRefresh", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptRefresh},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirWdsSiteTableVars[] = {
+    {WIR_WDSSURVEY ".2.1.1", "dot11WdsSiteSurveyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_NOTACCESS, nullptr},
+    {WIR_WDSSURVEY ".2.1.2", "CH", VT_SYNTAX_INTEGER, VT_ACCESS_READONLY, nullptr},
+    {WIR_WDSSURVEY ".2.1.3", "Signal", VT_SYNTAX_INTEGER, VT_ACCESS_READONLY, nullptr},
+    {WIR_WDSSURVEY ".2.1.4", "BSSID", VT_SYNTAX_MACADDRESS, VT_ACCESS_READONLY, nullptr},
+    {WIR_WDSSURVEY ".2.1.5", "Security", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {WIR_WDSSURVEY ".2.1.6", "SSID", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+// Columns of both survey lists (the index column first, of width 0).
+enum { kSurveyChannelColumn = 1, kSurveyBssidColumn = 3, kSurveySsidColumn = 5 };
+
+// MAC clone of client mode.
+#define WIR_CLONE VT_DEVICE_ROOT ".2.1.3.3.6"
+const VtSNMPVariable WirCloneStatusVars[] = {
+    {WIR_CLONE ".1.1.1.1", "dot11MacCloneStatus", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirCloneScanVars[] = {
+    {WIR_CLONE ".1.1.4.1", "dot11MacCloneAddressRefresh", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptRefresh},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+const VtSNMPVariable WirCloneAddressVars[] = {
+    {WIR_CLONE ".1.1.2.1", "dot11MacCloneSource", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptCloneSource},
+    {WIR_CLONE ".1.1.3.1", "dot11MacCloneMacAddress", VT_SYNTAX_MACADDRESS, VT_ACCESS_READWRITE, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+enum { kCloneSource, kCloneAddress };
+const VtSNMPVariable WirCloneTableVars[] = {
+    {WIR_CLONE ".2.1.1", " ", VT_SYNTAX_INTEGER, VT_ACCESS_NOTACCESS, nullptr},
+    {WIR_CLONE ".2.1.2", "MAC Address", VT_SYNTAX_MACADDRESS, VT_ACCESS_READONLY, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr},
+};
+constexpr int kCloneTableAddressColumn = 1;
+
 // Time-outs, hundredths of a second per try.
 constexpr int kRadioTimeout = 2000;
 constexpr int kBaseChannelTimeout = 5000;
@@ -266,8 +364,17 @@ constexpr int kMultiTimeout = 1000;    // multi-SSID state and table
 constexpr int kScalarTimeout = 10000;  // VLAN state, management limit, AP array
 constexpr int kAuthTimeout = 5000;
 constexpr int kKeyTimeout = 1000;  // each WEP key, passphrase, RADIUS
+constexpr int kDefaultTimeout = 100;  // the module's default: the WDS delete command
+constexpr int kWdsTimeout = 5000;      // WDS addresses and table
+constexpr int kSurveyTimeout = 1000;   // survey starts and tables
+constexpr int kCloneTimeout = 50000;   // clone status, scan command, address
+constexpr int kCloneTableTimeout = 10000;
 
 constexpr int kSsidMaxLength = 32;
+constexpr int kMacLength = 12;  // hexadecimal digits, no separators
+constexpr int kMacBoxWidth = 110;
+
+const char* const kNoMac = "000000000000";  // a free slot: counts as empty
 
 // Item indices of the Disable/Enable lists and of the channel width.
 constexpr int kDisable = 0;
@@ -312,22 +419,24 @@ constexpr int kServerBoxLength = 15;  // dotted address
 
 QComboBox* newCombo(QWidget* parent, const char* name, int width = 0)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
+    QComboBox* box = ScreenForm::newList(parent, name);
     if (width > 0)
         box->setMinimumWidth(width);
     return box;
 }
 
-QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title, QGridLayout*& grid)
+// captionWidth: the caption column. The groups stacked one above the other
+// share one, so their boxes line up; units follow their field, spare room
+// stays on the right.
+QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title, QGridLayout*& grid,
+                    int captionWidth = 170)
 {
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(QLatin1String(name));
+    QGroupBox* group = ScreenForm::newGroup(parent, name, title);
     grid = new QGridLayout(group);
     grid->setHorizontalSpacing(12);
-    // The same caption column and field width in every group, so the boxes
-    // line up; units follow their field, spare room stays on the right.
-    grid->setColumnMinimumWidth(0, 170);
+    grid->setVerticalSpacing(4);
+    grid->setContentsMargins(9, 6, 9, 6);
+    grid->setColumnMinimumWidth(0, captionWidth);
     grid->setColumnStretch(3, 1);
     return group;
 }
@@ -345,6 +454,16 @@ void showRow(const std::vector<QWidget*>& row, bool shown)
 {
     for (QWidget* w : row)
         w->setVisible(shown);
+}
+
+// The survey and clone lists: the columns the binding makes for their
+// tables (the key column first, of width 0; captions are the catalogue
+// names), low enough to sit beside another group.
+VtListView* newTableList(QWidget* parent, const char* name, std::initializer_list<ListRefresh::Column> columns)
+{
+    VtListView* list = ListRefresh::newReportList(parent, name, columns);
+    list->setFixedHeight(96);
+    return list;
 }
 
 // An invisible holder of a bound value.
@@ -431,7 +550,13 @@ TFM_Wirless::TFM_Wirless(QWidget* owner) : QDialog(owner)
     FormCreate();
 }
 
-TFM_Wirless::~TFM_Wirless() = default;
+TFM_Wirless::~TFM_Wirless()
+{
+    // The requests outlive this part of the form (they are child objects)
+    // and may still be waiting for answers: nothing may call back into it.
+    ListRefresh::detach({WdsTableRequest, SiteScanRequest, SiteTableRequest, WdsScanRequest, WdsSiteTableRequest,
+                         CloneScanRequest, CloneTableRequest});
+}
 
 void TFM_Wirless::BuildForm()
 {
@@ -558,12 +683,63 @@ void TFM_Wirless::BuildForm()
     grid->addWidget(GB_PrimaryRadius, 10, 0, 1, 3);
     stack->addWidget(GroupBox6);
 
-    GroupBox3 = newGroup(page, "GroupBox3", QStringLiteral("WDS with AP"), grid);
-    stack->addWidget(GroupBox3);
-    GroupBox4 = newGroup(page, "GroupBox4", QStringLiteral("Site Survey"), grid);
-    stack->addWidget(GroupBox4);
-    GroupBox7 = newGroup(page, "GroupBox7", QStringLiteral("Wireless Mac Clone"), grid);
-    stack->addWidget(GroupBox7);
+    // The groups of the WDS and client modes sit side by side below the
+    // security, so that the form stays low.
+    auto* modeRow = new QHBoxLayout;
+    stack->addLayout(modeRow);
+    GroupBox3 = newGroup(page, "GroupBox3", QStringLiteral("WDS with AP"), grid, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Remote AP MAC Address"), GroupBox3), 0, 0, 1, 3);
+    VtEdit** peers[] = {&Ed_ReMAddra0, &Ed_ReMAddra1, &Ed_ReMAddra2, &Ed_ReMAddra3,
+                        &Ed_ReMAddra4, &Ed_ReMAddra5, &Ed_ReMAddra6, &Ed_ReMAddra7};
+    for (int k = 0; k < kWdsPeers; ++k)
+        WdsBoxes[k] = *peers[k] =
+            ScreenForm::newEdit(GroupBox3, ("Ed_ReMAddra" + QByteArray::number(k)).constData(), kMacBoxWidth);
+    // Four rows of two: "1" "2", "3" "4", ...
+    for (int pair = 0; pair < kWdsPeers / 2; ++pair) {
+        auto* row = new QWidget(GroupBox3);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        VtEdit* left = WdsBoxes[2 * pair];
+        VtEdit* right = WdsBoxes[2 * pair + 1];
+        left->setParent(row);
+        right->setParent(row);
+        auto* rightCaption = new QLabel(QString::number(2 * pair + 2), row);
+        rightCaption->setBuddy(right);
+        line->addWidget(left, 1);
+        line->addWidget(rightCaption);
+        line->addWidget(right, 1);
+        ScreenForm::addRow(grid, pair + 1, QString::number(2 * pair + 1), row)->setBuddy(left);
+    }
+    grid->setRowStretch(kWdsPeers / 2 + 1, 1);
+    modeRow->addWidget(GroupBox3);
+
+    GroupBox4 = newGroup(page, "GroupBox4", QStringLiteral("Site Survey"), grid, 0);
+    SiteScan = ScreenForm::newButton(GroupBox4, "SiteScan", QStringLiteral("Scan"));
+    LV_WdsSiteServey = newTableList(GroupBox4, "LV_WdsSiteServey",
+                                    {{"dot11WdsSiteSurveyIndex", 0}, {"CH", 40}, {"Signal", 55}, {"BSSID", 110},
+                                     {"Security", 90}, {"SSID", 150}});
+    LV_ClientSiteServey = newTableList(GroupBox4, "LV_ClientSiteServey",
+                                       {{"dot11SiteSurveyIndex", 0}, {" CH", 40}, {" Signal", 55}, {" BSSID", 110},
+                                        {" Security ", 90}, {" SSID", 150}});
+    grid->addWidget(SiteScan, 0, 0, Qt::AlignLeft);
+    grid->addWidget(LV_WdsSiteServey, 1, 0, 1, 4);
+    grid->addWidget(LV_ClientSiteServey, 1, 0, 1, 4);
+    grid->setRowStretch(2, 1);  // beside a taller group, the list stays at the top
+    modeRow->addWidget(GroupBox4);
+
+    GroupBox7 = newGroup(page, "GroupBox7", QStringLiteral("Wireless Mac Clone"), grid, 0);
+    Cbox_Status = newCombo(GroupBox7, "Cbox_Status", kMacBoxWidth);
+    Cbox_MacSource = newCombo(GroupBox7, "Cbox_MacSource", kMacBoxWidth);
+    Ed_CloneMac = ScreenForm::newEdit(GroupBox7, "Ed_CloneMac", kMacBoxWidth);
+    Bt_CloneScan = ScreenForm::newButton(GroupBox7, "Bt_CloneScan", QStringLiteral("Scan"));
+    LV_MacClone = newTableList(GroupBox7, "LV_MacClone", {{" ", 0}, {"MAC Address", 130}});
+    ScreenForm::addRow(grid, 0, QStringLiteral("Enable"), Cbox_Status);
+    ScreenForm::addRow(grid, 1, QStringLiteral("Mac Source"), Cbox_MacSource);
+    ScreenForm::addRow(grid, 2, QStringLiteral("MAC Address"), Ed_CloneMac);
+    grid->addWidget(Bt_CloneScan, 2, 2);
+    grid->addWidget(LV_MacClone, 3, 1, 1, 2);
+    modeRow->addWidget(GroupBox7);
+    modeRow->addStretch(1);
     stack->addStretch(1);
 
     Ed_Channel = hidden(ScreenForm::newEdit(this, "Ed_Channel", 0));
@@ -591,6 +767,12 @@ void TFM_Wirless::BuildForm()
     Ed_TimeStart = hidden(ScreenForm::newEdit(this, "Ed_TimeStart", 0));
     LV_Multi2 = hidden(new VtListView(this));
     LV_Multi2->setObjectName(QStringLiteral("LV_Multi2"));
+    CB_RemoveMac = hidden(newCombo(this, "CB_RemoveMac"));
+    Lv_RemoteMac = hidden(new VtListView(this));
+    Lv_RemoteMac->setObjectName(QStringLiteral("Lv_RemoteMac"));
+    CB_SiteScan = hidden(newCombo(this, "CB_SiteScan"));
+    CB_WdsSiteScan = hidden(newCombo(this, "CB_WdsSiteScan"));
+    Cbox_CloneScan = hidden(newCombo(this, "Cbox_CloneScan"));
 
     Bt_Apply = ScreenForm::newButton(this, "Bt_Apply", QStringLiteral("Save"));
     Bt_Refresh = ScreenForm::newButton(this, "Bt_Refresh", QStringLiteral("Refresh"));
@@ -609,7 +791,10 @@ void TFM_Wirless::BuildForm()
                              CB_WPAMode, CB_CipherType, Ed_UpdateInterval, Ed_Update2, Ed_Passphrase,
                              Ed_ConfirmPass, CB_AutoRekeyType, CB_TimeWeek, CB_TimeHour, CB_TimeSec,
                              Ed_TimeInterval, CB_NetProtect, Edt_RadiusServer, Edt_RadiusPort, Edt_RadiusSecret,
-                             Bt_Apply, Bt_Refresh, Bt_Close});
+                             Ed_ReMAddra0, Ed_ReMAddra1, Ed_ReMAddra2, Ed_ReMAddra3, Ed_ReMAddra4, Ed_ReMAddra5,
+                             Ed_ReMAddra6, Ed_ReMAddra7, SiteScan, LV_WdsSiteServey, LV_ClientSiteServey,
+                             Cbox_Status, Cbox_MacSource, Ed_CloneMac, Bt_CloneScan, LV_MacClone, Bt_Apply,
+                             Bt_Refresh, Bt_Close});
     ScreenForm::fixDialogFrame(this, QStringLiteral("Home \\ Wireless"));
 
     // activated: the user's choices only, not the items the loads select.
@@ -627,6 +812,15 @@ void TFM_Wirless::BuildForm()
     connect(CB_CipherType, &QComboBox::activated, this, &TFM_Wirless::CB_CipherTypeChange);
     connect(CB_AutoRekeyType, &QComboBox::activated, this, &TFM_Wirless::CB_AutoRekeyTypeChange);
     connect(CB_NetProtect, &QComboBox::activated, this, &TFM_Wirless::CB_NetProtectChange);
+    connect(SiteScan, &QPushButton::clicked, this, &TFM_Wirless::SiteScanClick);
+    for (VtListView* list : {LV_WdsSiteServey, LV_ClientSiteServey})
+        connect(list, &QTreeWidget::itemClicked, this,
+                [this, list](QTreeWidgetItem* item) { LV_SiteServeyClick(list, list->indexOfTopLevelItem(item)); });
+    connect(Cbox_Status, &QComboBox::activated, this, &TFM_Wirless::Cbox_StatusChange);
+    connect(Cbox_MacSource, &QComboBox::activated, this, &TFM_Wirless::Cbox_MacSourceChange);
+    connect(Bt_CloneScan, &QPushButton::clicked, this, &TFM_Wirless::Bt_CloneScanClick);
+    connect(LV_MacClone, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { LV_MacCloneClick(LV_MacClone->indexOfTopLevelItem(item)); });
     connect(Bt_Apply, &QPushButton::clicked, this, &TFM_Wirless::Bt_ApplyClick);
     connect(Bt_Refresh, &QPushButton::clicked, this, &TFM_Wirless::Bt_RefreshClick);
     connect(Bt_Close, &QPushButton::clicked, this, &TFM_Wirless::Bt_CloseClick);
@@ -652,6 +846,38 @@ void TFM_Wirless::FormCreate()
         KeyRequests[n] = newRequest(this, WirKeyVars[n], MVT_SV, kKeyTimeout);
     PassRequest = newRequest(this, WirPassVars, MVT_SV, kKeyTimeout);
     RadiusRequest = newRequest(this, WirRadiusVars, MVT_SV, kKeyTimeout);
+    WdsAddressRequest = newRequest(this, WirWdsAddressVars, MVT_SV, kWdsTimeout);
+    WdsDeleteRequest = newRequest(this, WirWdsDeleteVars, MVT_SV, kDefaultTimeout);
+    CloneStatusRequest = newRequest(this, WirCloneStatusVars, MVT_SV, kCloneTimeout);
+    CloneScanRequest = newRequest(this, WirCloneScanVars, MVT_SV, kCloneTimeout);
+    CloneAddressRequest = newRequest(this, WirCloneAddressVars, MVT_SV, kCloneTimeout);
+    CloneScanRequest->Request.OnResult = [this](VtSNMPError* r) {
+        if (r->Code != 0)
+            CloneScanError = QString::fromStdString(r->Message);
+    };
+    // Asynchronous: every outcome, a send that failed at once included,
+    // reaches the one handler.
+    const auto async = [this](const VtSNMPVariable* vars, uint8_t itemType, int keys, int timeout, bool write,
+                              const VtSNMPRequest2Controls::DoneEvent& done) {
+        return ListRefresh::newRequest(this, VtSNMPVarList(vars, itemType, keys), timeout, write, done);
+    };
+    WdsTableRequest = async(WirWdsTableVars, MVT_UMV, 2, kWdsTimeout, false,
+                            [this](VtSNMPRequest2Controls*, VtSNMPError& r) { WdsTableLoadDone(r); });
+    const auto walked = [this](VtSNMPRequest2Controls*, VtSNMPError& r) {
+        EndScan(QString::fromStdString(r.Message));
+    };
+    SiteTableRequest = async(WirSiteTableVars, MVT_UMV, 1, kSurveyTimeout, false, walked);
+    WdsSiteTableRequest = async(WirWdsSiteTableVars, MVT_UMV, 1, kSurveyTimeout, false, walked);
+    SiteScanRequest = async(WirSiteScanVars, MVT_SV, 0, kSurveyTimeout, true,
+                            [this](VtSNMPRequest2Controls*, VtSNMPError& r) { SurveyStarted(SiteTableRequest, r); });
+    WdsScanRequest = async(WirWdsScanVars, MVT_SV, 0, kSurveyTimeout, true,
+                           [this](VtSNMPRequest2Controls*, VtSNMPError& r) { SurveyStarted(WdsSiteTableRequest, r); });
+    // The clone list fills as the rows arrive; only a failed walk is told.
+    CloneTableRequest = async(WirCloneTableVars, MVT_UMV, 1, kCloneTableTimeout, false,
+                              [this](VtSNMPRequest2Controls*, VtSNMPError& r) {
+                                  if (r.Code != 0)
+                                      ShowStatus(QString::fromStdString(r.Message));
+                              });
     MultiTableRequest = newRequest(this, WirMultiTableVars, MVT_UMV, kMultiTimeout, 2);
     APArrayRequest = newRequest(this, WirAPArrayVars, SVT_SV, kScalarTimeout);
 
@@ -698,6 +924,19 @@ void TFM_Wirless::FormCreate()
         RadiusRequest->BindFormatted(kRadiusPort, QStringLiteral("%u"), Edt_RadiusPort);
         RadiusRequest->BindFormatted(kRadiusSecret, QStringLiteral("%s"), Edt_RadiusSecret);
         RadiusRequest->BindFormatted(kRadiusKeyInterval, QStringLiteral("%u"), Ed_Update2);
+        for (int k = 0; k < kWdsPeers; ++k)
+            WdsAddressRequest->BindFormatted(k, QStringLiteral("%h"), WdsBoxes[k]);
+        WdsDeleteRequest->BindComboBox(0, CB_RemoveMac);
+        WdsTableRequest->BindListView(Lv_RemoteMac);
+        SiteScanRequest->BindComboBox(0, CB_SiteScan);
+        SiteTableRequest->BindListView(LV_ClientSiteServey);
+        WdsScanRequest->BindComboBox(0, CB_WdsSiteScan);
+        WdsSiteTableRequest->BindListView(LV_WdsSiteServey);
+        CloneStatusRequest->BindComboBox(0, Cbox_Status);
+        CloneScanRequest->BindComboBox(0, Cbox_CloneScan);
+        CloneAddressRequest->BindComboBox(kCloneSource, Cbox_MacSource);
+        CloneAddressRequest->BindFormatted(kCloneAddress, QStringLiteral("%h"), Ed_CloneMac);
+        CloneTableRequest->BindListView(LV_MacClone);
 
         MultiTableRequest->BindListView(LV_Multi2);
         APArrayRequest->BindComboBox(0, CB_APArryStatus);
@@ -720,8 +959,10 @@ void TFM_Wirless::FormCreate()
 void TFM_Wirless::LoadAll(bool opening)
 {
     try {
-        // The survey's "Scan" stays disabled while Ed_APModeChange reads "changed".
+        // The survey's "Scan" stays disabled while Ed_APModeChange reads
+        // "changed" (a mode written but not yet applied).
         ModeStatusRequest->Load();
+        SiteScan->setEnabled(!ModeChangePending());
 
         for (VtSNMPRequest2Edits* r : {LimitRequest, VlanRequest, IndoorWdsListRequest, IndoorListRequest,
                                        OutdoorListRequest, CountryRequest, ApplicationRequest})
@@ -730,8 +971,11 @@ void TFM_Wirless::LoadAll(bool opening)
 
         LoadRadioGroup();
         LoadSecurity();
+        LoadWds();
+        LoadClone();
 
         LayOut();
+        TidyWdsBoxes();
         ApplySecurityState();
         ApplyChannelWidthRule();
         LoadedBandIndex = CB_Band->currentIndex();
@@ -743,6 +987,9 @@ void TFM_Wirless::LoadAll(bool opening)
         ScreenForm::setMaxLength(Edt_RadiusSecret, kSecretBoxLength);
         for (VtEdit* box : {Ed_Passphrase, Ed_ConfirmPass})
             ScreenForm::setMaxLength(box, static_cast<int>(kPassphraseMax));
+        for (VtEdit* box : WdsBoxes)
+            ScreenForm::setMaxLength(box, kMacLength);
+        ScreenForm::setMaxLength(Ed_CloneMac, kMacLength);
 
         if (opening) {
             MultiTableRequest->Load();
@@ -1050,6 +1297,7 @@ void TFM_Wirless::CB_APModeChange()
         last < CB_SecurityMode->count())
         CB_SecurityMode->setCurrentIndex(last);
 
+    TidyWdsBoxes();
     LayOut();
     if (mode == ModeAccessPoint || mode == ModeWdsWithAp || mode == ModeWds) {
         CB_SsidBroadcast->setCurrentIndex(LoadedVisibilityIndex);
@@ -1159,10 +1407,12 @@ void TFM_Wirless::LayOut()
     const ApMode mode = Mode();
     const bool wds = mode == ModeWdsWithAp || mode == ModeWds;
     const bool client = mode == ModeClient;
-    ShowGroup(GroupBox3, wds);
+    GroupBox3->setVisible(wds);
     GroupBox3->setTitle(mode == ModeWds ? QStringLiteral("WDS") : QStringLiteral("WDS with AP"));
-    ShowGroup(GroupBox4, wds || client);
-    ShowGroup(GroupBox7, client);
+    LV_WdsSiteServey->setVisible(!client);
+    LV_ClientSiteServey->setVisible(client);
+    GroupBox4->setVisible(wds || client);
+    GroupBox7->setVisible(client);
 
     CB_SsidBroadcast->setEnabled(!client);
     CB_AuSc->setEnabled(!wds && !client);
@@ -1196,7 +1446,7 @@ void TFM_Wirless::LayOutSecurity()
                            static_cast<QWidget*>(row.labels[1]), static_cast<QWidget*>(row.labels[2])})
             w->setVisible(n == chosen);
     }
-    ShowGroup(GroupBox5, auth == QLatin1String(kOpenSystem) || auth == QLatin1String(kShareKey));
+    GroupBox5->setVisible(auth == QLatin1String(kOpenSystem) || auth == QLatin1String(kShareKey));
 
     GroupBox6->setTitle(personal ? QStringLiteral("Passphrase Settings") : QStringLiteral("RADIUS Server Settings"));
     showRow(Row_WPAMode, personal || enterprise);
@@ -1229,7 +1479,7 @@ void TFM_Wirless::LayOutSecurity()
         CB_CipherType->setCurrentIndex(CipherIndex);
     }
     CB_CipherType->setEnabled(!aesOnly);
-    ShowGroup(GroupBox6, personal || enterprise || dot1x);
+    GroupBox6->setVisible(personal || enterprise || dot1x);
 }
 
 void TFM_Wirless::ApplySecurityState()
@@ -1272,23 +1522,23 @@ int TFM_Wirless::KeyRow() const
     return std::clamp(CB_DefaultKey->currentIndex(), 0, 3);
 }
 
+QString TFM_Wirless::ChosenStartTime() const
+{
+    return QString::fromStdString(
+        startTime(CB_TimeHour->currentText().toStdString(), CB_TimeSec->currentText().toStdString()));
+}
+
 bool TFM_Wirless::Periodical() const
 {
     return CB_AutoRekeyType->currentIndex() == 1;
-}
-
-// A group is shown only while it has a control to show.
-void TFM_Wirless::ShowGroup(QGroupBox* group, bool shown)
-{
-    const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    const bool filled = std::any_of(controls.begin(), controls.end(), [](QWidget* w) { return !w->isHidden(); });
-    group->setVisible(shown && filled);
 }
 
 void TFM_Wirless::FitToGroups()
 {
     // Layouts keep the size hints of their widgets until told otherwise.
     QWidget* page = PageControl1->currentWidget();
+    for (QLayout* nested : page->findChildren<QLayout*>())
+        nested->invalidate();
     for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
         group->layout()->invalidate();
         group->updateGeometry();
@@ -1308,12 +1558,16 @@ void TFM_Wirless::FitToGroups()
 void TFM_Wirless::Bt_ApplyClick()
 {
     FirstSavePending = false;
-    if (!CheckSsid())
+    if (!CheckSsid()) {
+        if (Ed_SSID->text().size() <= kSsidMaxLength)
+            TidyWdsBoxes();
         return;
+    }
     // Every check before the first write: a refused entry leaves the device
     // as it was.
     const Security security = ChosenSecurity();
-    if (!CheckSecurity(security))
+    const ApMode mode = Mode();
+    if (!CheckClone() || ((mode == ModeWdsWithAp || mode == ModeWds) && !CheckWds()) || !CheckSecurity(security))
         return;
 
     Bt_Apply->setEnabled(false);
@@ -1327,8 +1581,9 @@ void TFM_Wirless::Bt_ApplyClick()
 
     switch (RunSaveBranch(security)) {
     case Written:
-        ShowStatus(QStringLiteral("Setting Success!"));
+        // After the Refresh, whose reads report in the same panel.
         Bt_RefreshClick();
+        ShowStatus(QStringLiteral("Setting Success!"));
         break;
     case WriteFailed:
         ShowStatus(QStringLiteral("Setting error!"));
@@ -1452,8 +1707,7 @@ bool TFM_Wirless::CheckPeriodical()
                                   "Invalid Time Interval range!", "Warning", Ed_TimeInterval}},
                                 false))
         return false;
-    const QString start =
-        QString::fromStdString(startTime(CB_TimeHour->currentText().toStdString(), CB_TimeSec->currentText().toStdString()));
+    const QString start = ChosenStartTime();
     const bool changed = CB_AutoRekeyType->currentIndex() != LoadedRekeyIndex ||
                          CB_TimeWeek->currentIndex() != LoadedWeekIndex ||
                          CB_dot11Authentication->findText(AuthenticationValue()) != LoadedAuthIndex ||
@@ -1507,7 +1761,7 @@ void TFM_Wirless::SwitchOffMultiSsid()
 // exactly what it writes. (The rekey passphrase is read-only.)
 void TFM_Wirless::ExcludeForSave()
 {
-    for (VtSNMPRequest2Edits* r : {RadioRequest, AuthRequest, PassRequest, RadiusRequest})
+    for (VtSNMPRequest2Edits* r : {RadioRequest, AuthRequest, PassRequest, RadiusRequest, WdsAddressRequest})
         excludeAll(r);
     for (VtSNMPRequest2Edits* r : KeyRequests)
         excludeAll(r);
@@ -1517,6 +1771,10 @@ TFM_Wirless::BranchResult TFM_Wirless::RunSaveBranch(Security security)
 {
     if (security == SecNone)
         return NotWritten;
+    const ApMode mode = Mode();
+    // A client's MAC clone goes first; it does not decide the result.
+    if (mode == ModeClient)
+        WriteClone();
     bool ok = WriteRadio();
     switch (security) {
     case SecOpen:
@@ -1542,6 +1800,8 @@ TFM_Wirless::BranchResult TFM_Wirless::RunSaveBranch(Security security)
     }
     case SecNone: break;
     }
+    if (mode == ModeWdsWithAp || mode == ModeWds)
+        ok = WriteWdsPeers() && ok;
     return ok ? Written : WriteFailed;
 }
 
@@ -1592,8 +1852,7 @@ bool TFM_Wirless::WritePassphrase(Security security)
             include(PassRequest, WirPassVars, {kPassGroupInterval});
         break;
     case SecPeriodical:
-        Ed_TimeStart->setText(QString::fromStdString(
-            startTime(CB_TimeHour->currentText().toStdString(), CB_TimeSec->currentText().toStdString())));
+        Ed_TimeStart->setText(ChosenStartTime());
         include(PassRequest, WirPassVars,
                 {kPassCipher, kPassGroupInterval, kPassRekeyControl, kPassWeek, kPassStartTime, kPassHours});
         break;
@@ -1663,6 +1922,288 @@ void TFM_Wirless::AfterSave()
     }
 }
 
+// --- WDS peers, site survey, MAC clone
+
+namespace {
+// A box holding an address: neither empty nor a free slot's zeros.
+bool holdsAddress(const QString& text)
+{
+    return !text.isEmpty() && text != QLatin1String(kNoMac);
+}
+}  // namespace
+
+void TFM_Wirless::LoadWds()
+{
+    // The address request itself is never read: it serves the writes.
+    ListRefresh::start(WdsTableRequest, false);
+}
+
+// Box k takes the k-th peer of the table; a failed walk empties them all.
+void TFM_Wirless::WdsTableLoadDone(const VtSNMPError& result)
+{
+    for (int k = 0; k < kWdsPeers; ++k)
+        WdsBoxes[k]->setText(result.Code == 0 && k < Lv_RemoteMac->rowCount()
+                                 ? Lv_RemoteMac->cell(k, kWdsTableAddressColumn)
+                                 : QString());
+    TidyWdsBoxes();
+}
+
+void TFM_Wirless::TidyWdsBoxes()
+{
+    const ApMode mode = Mode();
+    const bool editable = mode == ModeWdsWithAp || mode == ModeWds;
+    for (VtEdit* box : WdsBoxes) {
+        if (box->text() == QLatin1String(kNoMac))
+            box->clear();
+        if (editable) {
+            box->setReadOnly(false);
+            box->setPalette(QPalette());  // the window colour again
+        } else {
+            ScreenForm::makeReadOnlyBox(box);
+        }
+    }
+}
+
+void TFM_Wirless::LoadClone()
+{
+    CloneStatusRequest->Load();
+    CloneScanRequest->Load();
+    ShowStatus(CloneAddressRequest->Load() ? QStringLiteral("Get OK!") : QStringLiteral("Get Error!"));
+    if (Ed_CloneMac->text() == QLatin1String(kNoMac))
+        Ed_CloneMac->clear();
+    if (Cbox_MacSource->currentIndex() < 0)
+        Cbox_MacSource->setCurrentIndex(0);  // "Auto"
+    ApplyCloneEnabling();
+}
+
+void TFM_Wirless::ApplyCloneEnabling()
+{
+    const bool on = Cbox_Status->currentText() == QLatin1String("Enable");
+    Cbox_MacSource->setEnabled(on);
+    const bool manual = on && Cbox_MacSource->currentText() == QLatin1String("Manual");
+    Ed_CloneMac->setEnabled(manual);
+    Bt_CloneScan->setEnabled(manual);
+}
+
+void TFM_Wirless::Cbox_StatusChange()
+{
+    ApplyCloneEnabling();
+}
+
+void TFM_Wirless::Cbox_MacSourceChange()
+{
+    ApplyCloneEnabling();
+}
+
+bool TFM_Wirless::ModeChangePending() const
+{
+    return Ed_APModeChange->text() == QLatin1String("changed");
+}
+
+// The device lists the access points its radio hears: the start command
+// is written, and its answer (which comes when the survey is done) starts
+// the walk of the survey table. The screen waits meanwhile.
+void TFM_Wirless::SiteScanClick()
+{
+    const bool client = Mode() == ModeClient;
+    LV_ClientSiteServey->setVisible(client);
+    LV_WdsSiteServey->setVisible(!client);
+    (client ? CB_SiteScan : CB_WdsSiteScan)->setCurrentIndex(1);  // "refresh"
+    ShowStatus(QStringLiteral("Detecting..."));
+    for (QWidget* w : {static_cast<QWidget*>(SiteScan), static_cast<QWidget*>(Bt_Apply),
+                       static_cast<QWidget*>(Bt_Refresh), static_cast<QWidget*>(Bt_Close)})
+        w->setEnabled(false);
+    ListRefresh::start(client ? SiteScanRequest : WdsScanRequest, true);
+}
+
+void TFM_Wirless::SurveyStarted(VtSNMPRequest2Edits* table, const VtSNMPError& result)
+{
+    if (result.Code != 0) {
+        EndScan(QString::fromStdString(result.Message));
+        return;
+    }
+    ShowStatus(QStringLiteral("Refresh...!"));
+    ListRefresh::start(table, false);
+}
+
+void TFM_Wirless::EndScan(const QString& text)
+{
+    ShowStatus(text);
+    SiteScan->setEnabled(!ModeChangePending());
+    for (QWidget* w : {static_cast<QWidget*>(Bt_Apply), static_cast<QWidget*>(Bt_Refresh),
+                       static_cast<QWidget*>(Bt_Close)})
+        w->setEnabled(true);
+}
+
+// A client takes the picked network's SSID and channel (a channel of the
+// other band is ignored); a WDS link takes its BSSID into the first free box.
+void TFM_Wirless::LV_SiteServeyClick(VtListView* list, int row)
+{
+    if (row < 0)
+        return;
+    const ApMode mode = Mode();
+    if (mode == ModeClient) {
+        const QString channel = list->cell(row, kSurveyChannelColumn).trimmed();
+        bool number = false;
+        const int value = channel.toInt(&number);
+        if (!number || (!On5GHz() && value >= 14) || (On5GHz() && value <= 13))
+            return;
+        Ed_SSID->setText(list->cell(row, kSurveySsidColumn));
+        CB_Chanal->setCurrentIndex(CB_Chanal->findText(channel));
+        return;
+    }
+    if (mode != ModeWdsWithAp && mode != ModeWds)
+        return;
+    QString bssid = list->cell(row, kSurveyBssidColumn);
+    bssid.remove(QLatin1Char(':'));
+    if (bssid.size() != kMacLength)
+        return;
+    for (VtEdit* box : WdsBoxes) {
+        if (box->text().compare(bssid, Qt::CaseInsensitive) == 0) {
+            Dialogs::messageBox(this,
+                                QStringLiteral("There is an existent entry with the same MAC Address\nPlease change "
+                                               "the MAC Address."),
+                                QStringLiteral("Warning"));
+            return;
+        }
+    }
+    for (VtEdit* box : WdsBoxes) {
+        if (!holdsAddress(box->text()) || box->text().size() != kMacLength) {
+            box->setText(bssid);
+            return;
+        }
+    }
+}
+
+// The device lists the addresses it sees on its LAN; the user picks one.
+void TFM_Wirless::Bt_CloneScanClick()
+{
+    const QString mac = Ed_CloneMac->text();
+    const bool manual = Cbox_Status->currentText() == QLatin1String("Enable") &&
+                        Cbox_MacSource->currentText() == QLatin1String("Manual");
+    if (!ScreenForm::passChecks(this,
+                                {{manual && !mac.isEmpty() && mac.size() != kMacLength,
+                                  "The length is 12 in MAC Address.", "Error", Ed_CloneMac}},
+                                false))
+        return;
+    Cbox_CloneScan->setCurrentIndex(1);  // "refresh"
+    CloneScanError.clear();
+    bool refreshed = false;
+    try {
+        refreshed = CloneScanRequest->Save(true, true);
+    } catch (const std::exception& e) {
+        CloneScanError = QString::fromStdString(e.what());
+    }
+    // Only a device that took the refresh has a list to walk.
+    if (!refreshed) {
+        ShowStatus(CloneScanError);
+        return;
+    }
+    ShowStatus(QStringLiteral("Scan Success"));
+    ListRefresh::start(CloneTableRequest, false);
+}
+
+void TFM_Wirless::LV_MacCloneClick(int row)
+{
+    if (row >= 0)
+        Ed_CloneMac->setText(LV_MacClone->cell(row, kCloneTableAddressColumn));
+}
+
+// Before a WDS-mode save: no address twice, an SSID, and eight boxes that
+// are empty or hold a usable MAC address. A refusal tidies the boxes.
+bool TFM_Wirless::CheckWds()
+{
+    bool passed = true;
+    for (int later = 1; later < kWdsPeers && passed; ++later) {
+        const QString text = WdsBoxes[later]->text();
+        for (int earlier = 0; earlier < later && passed && holdsAddress(text); ++earlier)
+            if (text.compare(WdsBoxes[earlier]->text(), Qt::CaseInsensitive) == 0)
+                passed = ScreenForm::passChecks(this, {{true, "Exist same MAC address.", "Warning", WdsBoxes[later]}},
+                                                false);
+    }
+    const QString ssid = Ed_SSID->text();
+    passed = passed && ScreenForm::passChecks(this,
+                                              {
+                                                  {ssid.isEmpty(), "Please input the SSID.", "Warning", Ed_SSID},
+                                                  {ssid.startsWith(QLatin1Char(' ')),
+                                                   "The first character can't be blank.", "Error", Ed_SSID},
+                                              },
+                                              false);
+    for (int k = 0; k < kWdsPeers && passed; ++k) {
+        VtEdit* box = WdsBoxes[k];
+        const QString text = box->text();
+        if (!holdsAddress(text))
+            continue;
+        const char* lengthMessage =
+            k == 0 ? "The length is 12 in IEEE802.11g MAC address." : "The length is 12 MAC address.";
+        passed = ScreenForm::passChecks(this, {{text.size() != kMacLength, lengthMessage, "Error", box}}, false);
+        // The MAC-address check shows its own message.
+        if (passed && !SharedChecks::macAddress(this, text)) {
+            box->clear();
+            box->setFocus();
+            passed = false;
+        }
+    }
+    if (!passed)
+        TidyWdsBoxes();
+    return passed;
+}
+
+// A client presenting another MAC address must name a usable one. (Only
+// when cloning is on: otherwise the address is neither shown for editing
+// nor written.)
+bool TFM_Wirless::CheckClone()
+{
+    if (Mode() != ModeClient || Cbox_Status->currentText() != QLatin1String("Enable") ||
+        Cbox_MacSource->currentText() != QLatin1String("Manual"))
+        return true;
+    const QString mac = Ed_CloneMac->text();
+    if (!SharedChecks::macAddress(this, mac)) {
+        Ed_CloneMac->setFocus();
+        return false;
+    }
+    return ScreenForm::passChecks(this,
+                                  {
+                                      {mac.size() != kMacLength, "The length is 12 in MAC Address.", "Error",
+                                       Ed_CloneMac},
+                                      {mac == QLatin1String(kNoMac), "Please input a valid MAC Address.", "Warning",
+                                       Ed_CloneMac},
+                                  },
+                                  false);
+}
+
+void TFM_Wirless::WriteClone()
+{
+    write(CloneStatusRequest, StatusBar);
+    if (Cbox_Status->currentText() != QLatin1String("Enable"))
+        return;
+    // The address only for a manual source; the device picks one itself otherwise.
+    VtSNMPVarItem& address = CloneAddressRequest->Request.VarList.Item(kCloneAddress);
+    if (Cbox_MacSource->currentText() != QLatin1String("Manual"))
+        address.Access = VT_ACCESS_INVALID;
+    write(CloneAddressRequest, StatusBar);
+    address.Access = WirCloneAddressVars[kCloneAddress].Access;
+}
+
+// All peers are deleted, then the occupied boxes are written at their own
+// slots (with none occupied, a write that carries nothing).
+bool TFM_Wirless::WriteWdsPeers()
+{
+    for (int k = 0; k < kWdsPeers; ++k)
+        WdsAddressRequest->Request.VarList.Item(k).Access =
+            holdsAddress(WdsBoxes[k]->text()) ? WirWdsAddressVars[k].Access : VT_ACCESS_INVALID;
+    CB_RemoveMac->setCurrentIndex(1);  // "deleteall"
+    const bool deleted = write(WdsDeleteRequest, StatusBar);
+    const bool written = write(WdsAddressRequest, StatusBar);
+    return deleted && written;
+}
+
+void TFM_Wirless::reject()
+{
+    if (Bt_Close->isEnabled())
+        QDialog::reject();
+}
+
 // --- buttons
 
 void TFM_Wirless::Bt_RefreshClick()
@@ -1674,6 +2215,7 @@ void TFM_Wirless::Bt_RefreshClick()
         includeAll(KeyRequests[n], WirKeyVars[n]);
     includeAll(PassRequest, WirPassVars);
     includeAll(RadiusRequest, WirRadiusVars);
+    includeAll(WdsAddressRequest, WirWdsAddressVars);
     LoadAll(false);
     Bt_Refresh->setEnabled(true);
 }

@@ -2,24 +2,28 @@
 // Home \ Wireless: the access point's one radio. Operating mode (access
 // point, WDS with AP, WDS, wireless client), network name and its broadcast,
 // channel with auto scan, channel width, the Japanese application band plan,
-// and the security of the primary network.
+// the security of the primary network, the WDS peers, the site survey and
+// the MAC clone of client mode.
 //
-// Every request is blocking and built once, when the form is created (the
-// 802.11-mode request again when the band it was built for changes); Open
-// and Refresh run the same load sequence (LoadAll). The form shows the group
-// boxes the mode and the Authentication choice call for and sizes itself to
-// stack exactly those (LayOut); a group without controls is never shown.
+// Every request is built once, when the form is created (the 802.11-mode
+// request again when the band it was built for changes); Open and Refresh
+// run the same load sequence (LoadAll). All are blocking except the walks of
+// the WDS peer, survey and clone tables and the survey starts, which end in
+// completion handlers. The form shows the group boxes the mode and the
+// Authentication choice call for and sizes itself to stack exactly those
+// (LayOut).
 //
-// Save runs every check first (SSID, then the key, passphrase, rekeying or
-// RADIUS settings of the chosen security), so that a refused entry leaves
-// the device untouched. It then excludes every radio and security variable
-// from writing and runs the save branch of the chosen security, which
-// includes exactly what it writes: the radio request always first, the
-// authentication last. A key, passphrase or RADIUS secret the user did not
-// edit since the last load is left out of its write (the device may show
-// it masked as "*"). A branch whose writes all succeed shows "Setting
-// Success!" and refreshes the form; otherwise "Setting error!" and the
-// user's entries stay.
+// Save runs every check first (SSID, MAC clone, WDS peers, then the key,
+// passphrase, rekeying or RADIUS settings of the chosen security), so that a
+// refused entry leaves the device untouched. It then excludes every radio
+// and security variable from writing and runs the save branch of the chosen
+// security, which includes exactly what it writes: a client's MAC clone
+// first, then the radio, the secrets, the authentication (only when the
+// secrets it depends on were taken) and, in the WDS modes, the peers. A
+// key, passphrase or RADIUS secret the user did not edit since the last load
+// is left out of its write (the device may show it masked as "*"). A branch
+// whose writes all succeed refreshes the form and shows "Setting Success!";
+// otherwise "Setting error!" and the user's entries stay.
 
 #include <QDialog>
 #include <QString>
@@ -37,6 +41,7 @@ class VtEdit;
 class VtListView;
 class VtSNMPRequest2Edits;
 class VtStatusBar;
+struct VtSNMPError;
 
 class TFM_Wirless : public QDialog {
     Q_OBJECT
@@ -107,10 +112,30 @@ public:
     VtEdit* Edt_RadiusServer;
     VtEdit* Edt_RadiusPort;
     VtEdit* Edt_RadiusSecret;
-    // "WDS with AP" / "WDS", "Site Survey", "Wireless Mac Clone"
+    // "WDS with AP" / "WDS": the remote access points of the WDS links,
+    // boxes "1" to "8" in four rows of two; editable in the WDS modes only.
     QGroupBox* GroupBox3;
+    VtEdit* Ed_ReMAddra0;
+    VtEdit* Ed_ReMAddra1;
+    VtEdit* Ed_ReMAddra2;
+    VtEdit* Ed_ReMAddra3;
+    VtEdit* Ed_ReMAddra4;
+    VtEdit* Ed_ReMAddra5;
+    VtEdit* Ed_ReMAddra6;
+    VtEdit* Ed_ReMAddra7;
+    // "Site Survey": one list per survey, in the same place (WDS modes,
+    // client mode).
     QGroupBox* GroupBox4;
+    QPushButton* SiteScan;  // "Scan"
+    VtListView* LV_WdsSiteServey;
+    VtListView* LV_ClientSiteServey;
+    // "Wireless Mac Clone" (client mode)
     QGroupBox* GroupBox7;
+    QComboBox* Cbox_Status;     // "Enable"
+    QComboBox* Cbox_MacSource;  // "Mac Source"
+    VtEdit* Ed_CloneMac;        // "MAC Address"
+    QPushButton* Bt_CloneScan;  // "Scan"
+    VtListView* LV_MacClone;
 
     // Hidden holders of bound values.
     VtEdit* Ed_Channel;  // the channel written: CB_Chanal's text at Save
@@ -134,6 +159,11 @@ public:
     QComboBox* CB_Clipher;  // dot11CipherType, from CB_CipherType before a write
     VtEdit* Ed_TimeStart;   // dot11AutoRekeyStartTime, "HH:MM" from hour and minute
     VtListView* LV_Multi2;  // the multi-SSID table, read on opening
+    QComboBox* CB_RemoveMac;    // dot11RemoteApMacAddressDeleteAll
+    VtListView* Lv_RemoteMac;   // the WDS peer table as read
+    QComboBox* CB_SiteScan;     // dot11SiteSurveyRefresh
+    QComboBox* CB_WdsSiteScan;  // dot11WdsSiteSurveyRefresh
+    QComboBox* Cbox_CloneScan;  // dot11MacCloneAddressRefresh
 
     // Requests, in the order of the load sequence.
     VtSNMPRequest2Edits* ModeStatusRequest;
@@ -153,6 +183,18 @@ public:
     VtSNMPRequest2Edits* KeyRequests[4];     // entry method and key of WEP key 1..4
     VtSNMPRequest2Edits* PassRequest;        // passphrase, cipher, group key interval, rekeying
     VtSNMPRequest2Edits* RadiusRequest;      // access protection, primary server, key interval
+    VtSNMPRequest2Edits* WdsTableRequest;    // asynchronous walk into Lv_RemoteMac
+    VtSNMPRequest2Edits* CloneStatusRequest;
+    VtSNMPRequest2Edits* CloneScanRequest;   // the clone table's refresh command
+    VtSNMPRequest2Edits* CloneAddressRequest;  // source and address
+    // Not loaded: they serve writes, scans and the clone list.
+    VtSNMPRequest2Edits* WdsAddressRequest;  // the eight peers
+    VtSNMPRequest2Edits* WdsDeleteRequest;
+    VtSNMPRequest2Edits* SiteScanRequest;    // asynchronous survey starts and walks
+    VtSNMPRequest2Edits* SiteTableRequest;
+    VtSNMPRequest2Edits* WdsScanRequest;
+    VtSNMPRequest2Edits* WdsSiteTableRequest;
+    VtSNMPRequest2Edits* CloneTableRequest;  // asynchronous walk into LV_MacClone
     VtSNMPRequest2Edits* MultiTableRequest;  // into LV_Multi2
     VtSNMPRequest2Edits* APArrayRequest;
 
@@ -202,6 +244,14 @@ public:
     void CB_CipherTypeChange();
     void CB_AutoRekeyTypeChange();
     void CB_NetProtectChange();
+    void SiteScanClick();
+    void LV_SiteServeyClick(VtListView* list, int row);  // either survey list
+    void Cbox_StatusChange();
+    void Cbox_MacSourceChange();
+    void Bt_CloneScanClick();
+    void LV_MacCloneClick(int row);
+    // No closing while a survey runs ("Close" is disabled then).
+    void reject() override;
 
 private:
     void BuildForm();
@@ -210,6 +260,17 @@ private:
     void LoadRadioGroup();
     void LoadSecurity();
     void RememberSecurity();
+    void LoadWds();
+    void WdsTableLoadDone(const VtSNMPError& result);
+    void LoadClone();
+    void ApplyCloneEnabling();
+    // Empties the boxes holding a free slot's address; editable in the WDS
+    // modes only.
+    void TidyWdsBoxes();
+    // The survey start answered: walk the survey, or end the scan.
+    void SurveyStarted(VtSNMPRequest2Edits* table, const VtSNMPError& result);
+    void EndScan(const QString& text);
+    bool ModeChangePending() const;  // the mode status reads "changed"
     void BuildWModeRequest();
 
     void RebuildApplicationList();
@@ -235,8 +296,8 @@ private:
     void ApplyKeyLengths();
     int KeyRow() const;  // 0..3: the key "Key Index" chooses
     bool Periodical() const;
+    QString ChosenStartTime() const;  // "HH:MM" of the hour and minute lists
     void WarnVlan(bool applies);
-    void ShowGroup(QGroupBox* group, bool shown);
     void FitToGroups();
 
     bool CheckSsid();
@@ -249,6 +310,8 @@ private:
     bool CheckPassphrase();
     bool CheckPeriodical();
     bool CheckRadius();
+    bool CheckWds();
+    bool CheckClone();
     void WriteApplication();
     void SwitchOffMultiSsid();
     // The branch of the chosen security: the radio first, then the key,
@@ -261,6 +324,8 @@ private:
     bool WritePassphrase(Security security);
     bool WriteRadius();
     bool WriteAuthentication(std::initializer_list<int> items);
+    bool WriteWdsPeers();
+    void WriteClone();
     void WarnKeyInUse();
     void AfterSave();
 
@@ -275,6 +340,8 @@ private:
         QLabel* labels[3];
     };
     KeyRowControls KeyRows[4];
+    VtEdit* WdsBoxes[8];
+    QString CloneScanError;  // what the last failed clone refresh write reported
     // Rows of "Passphrase Settings" / "RADIUS Server Settings": caption,
     // field and unit, shown together.
     std::vector<QWidget*> Row_WPAMode, Row_Cipher, Row_UpdateInterval, Row_Update2, Row_Passphrase,

@@ -4,9 +4,12 @@
 // point to a plain access point on 2.4 GHz with Open System security.
 #include "Wirless.h"
 #include "ScreenFixture.h"
+#include "VtSNMPRequest2Edits.h"
 #include "VtStatusBar.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
 #include <QComboBox>
 #include <QStringList>
 #include <QTest>
@@ -60,6 +63,19 @@ inline const std::string kRekeyWeek = kSecurity + "30.1";
 inline const std::string kRekeyStart = kSecurity + "31.1";
 inline const std::string kRekeyHours = kSecurity + "32.1";
 inline const std::string kRekeyPassphrase = kSecurity + "33.1";
+// WDS peers, site surveys, MAC clone.
+inline const std::string kPeerEntry = kRoot + ".2.1.3.3.1.2.1.1";
+inline std::string peer(int k) { return kPeerEntry + ".2.1." + std::to_string(k); }
+inline const std::string kDeleteAll = kRoot + ".2.1.3.3.1.2.2.1.3.1";
+inline const std::string kSiteScan = kRoot + ".2.1.3.3.1.3.1.1.1.1";
+inline const std::string kSiteEntry = kRoot + ".2.1.3.3.1.3.2.1";
+inline const std::string kWdsSiteScan = kRoot + ".2.1.3.3.1.4.1.1.1.1";
+inline const std::string kWdsSiteEntry = kRoot + ".2.1.3.3.1.4.2.1";
+inline const std::string kCloneStatus = kRoot + ".2.1.3.3.6.1.1.1.1";
+inline const std::string kCloneSource = kRoot + ".2.1.3.3.6.1.1.2.1";
+inline const std::string kCloneMac = kRoot + ".2.1.3.3.6.1.1.3.1";
+inline const std::string kCloneScan = kRoot + ".2.1.3.3.6.1.1.4.1";
+inline const std::string kCloneEntry = kRoot + ".2.1.3.3.6.2.1";
 // WEP key n (1..4): entry method and key.
 inline std::string keyType(int n) { return kRoot + ".2.1.3.3.2.2.1.2.1." + std::to_string(n); }
 inline std::string keyValue(int n) { return kRoot + ".2.1.3.3.2.2.1.3.1." + std::to_string(n); }
@@ -146,18 +162,49 @@ protected:
         for (const std::string& oid : {kPassphrase, kRadiusServer, keyValue(1), keyValue(2)})
             sim_->injectError(oid, 0);
         sim_->control("mask off");
+        sim_->control("table empty " + kPeerEntry);
+        for (const std::string& oid : {kSiteEntry, kWdsSiteEntry, kCloneEntry})
+            sim_->control("unset " + oid);
+        sim_->control("survey-delay 50");
+        sim_->setValue(kCloneStatus, 'i', "0");
+        sim_->setValue(kCloneSource, 'i', "1");
+        sim_->setValue(kCloneMac, 'x', "000000000000");
+        for (const std::string& oid : {kDeleteAll, kSiteScan, kWdsSiteScan, kCloneScan, peer(1), peer(3)})
+            sim_->injectError(oid, 0);
         TFM_Wirless::MultiSsidOn = false;
         sim_->clearJournal();
     }
 
+    // Opens the form and waits for the WDS peer walk, which runs on after
+    // the form is shown.
     std::unique_ptr<TFM_Wirless> open()
     {
         auto form = std::make_unique<TFM_Wirless>();
         showActive(form.get());
+        EXPECT_TRUE(waitUntil([&] { return !form->WdsTableRequest->Busy; }));
         return form;
     }
 
     static QString status(const TFM_Wirless& form) { return form.StatusBar->panelText(0); }
+
+    // Presses Save; the SETs the device received meanwhile.
+    std::vector<std::string> save(TFM_Wirless& form)
+    {
+        dialogs_->clear();
+        sim_->clearJournal();
+        click(form.Bt_Apply);
+        return sets();
+    }
+
+    // Save is refused: one box, the focus in `focus`, nothing written.
+    void expectRefused(TFM_Wirless& form, const char* message, const char* caption, QWidget* focus)
+    {
+        EXPECT_TRUE(save(form).empty());
+        expectOneBox(message, caption);
+        EXPECT_EQ(QApplication::focusWidget(), focus) << focus->objectName().toStdString();
+        EXPECT_TRUE(sim_->journal().empty());
+        EXPECT_TRUE(form.Bt_Apply->isEnabled());
+    }
 
     // Picks an item from the open list and confirms it, as a user does: the
     // combo reports one choice, whatever lies between.

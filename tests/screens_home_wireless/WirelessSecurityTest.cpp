@@ -26,27 +26,6 @@ const char* const kVlanOff = "VLAN will be disabled when Authentication is not c
 
 class WirelessSecurity : public WirelessScreen {
 protected:
-    // Save is refused: one box, the focus in `box`, nothing written.
-    void expectRefused(TFM_Wirless& form, const char* message, const char* caption, QWidget* box)
-    {
-        dialogs_->clear();
-        sim_->clearJournal();
-        click(form.Bt_Apply);
-        expectOneBox(message, caption);
-        EXPECT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString();
-        EXPECT_TRUE(sim_->journal().empty());
-        EXPECT_TRUE(form.Bt_Apply->isEnabled());
-    }
-
-    // Saves and returns the SETs the device received.
-    std::vector<std::string> save(TFM_Wirless& form)
-    {
-        dialogs_->clear();
-        sim_->clearJournal();
-        click(form.Bt_Apply);
-        return sets();
-    }
-
     // On the shown form.
     static void expectShown(std::initializer_list<QWidget*> widgets, bool shown)
     {
@@ -452,9 +431,10 @@ TEST_F(WirelessSecurity, PersonalWritesPassphraseOnlyWhenTyped)
     EXPECT_EQ(form->CB_WPAMode->currentText(), "WPA Only");
     const auto writes = save(*form);
     EXPECT_TRUE(dialogs_->shown.isEmpty());
-    ASSERT_GE(writes.size(), 3u);
-    EXPECT_EQ(writes[1], set({{kCipher, "i:2"}, {kRekeyControl, "i:0"}}));
-    EXPECT_EQ(writes[2], authSet("4"));
+    ASSERT_GE(writes.size(), 4u);
+    EXPECT_EQ(writes[0], set({{kCloneStatus, "i:0"}}));
+    EXPECT_EQ(writes[2], set({{kCipher, "i:2"}, {kRekeyControl, "i:0"}}));
+    EXPECT_EQ(writes[3], authSet("4"));
 }
 
 // Saving maps the pair: "WPA Only" in access point mode is 4; WDS offers

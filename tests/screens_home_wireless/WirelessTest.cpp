@@ -94,8 +94,14 @@ TEST_F(WirelessScreen, OpensInAccessPointModeWithTheLoadSequenceInOrder)
 
     std::vector<std::string> gets;
     int walkSteps = 0;
+    int peerSteps = 0;
     std::string firstStep;
     for (const std::string& line : sim_->journal()) {
+        // The WDS peer walk runs asynchronously beside the reads.
+        if (line.find(kPeerEntry) != std::string::npos) {
+            ++peerSteps;
+            continue;
+        }
         if (line.rfind("GETNEXT ", 0) == 0) {
             if (walkSteps++ == 0)
                 firstStep = line;
@@ -127,10 +133,15 @@ TEST_F(WirelessScreen, OpensInAccessPointModeWithTheLoadSequenceInOrder)
                         get({kPassphrase, kCipher, kGroupInterval, kRekeyControl, kRekeyWeek, kRekeyStart,
                              kRekeyHours, kRekeyPassphrase}),
                         get({kNetProtect, kRadiusServer, kRadiusPort, kRadiusSecret, kRadiusInterval}),
+                        get({kCloneStatus}),
+                        get({kCloneScan}),
+                        get({kCloneSource, kCloneMac}),
                         "(walk)",
                         get({kApArray}),
                     }));
     EXPECT_EQ(walkSteps, 9) << "eight rows, then the step that leaves the table";
+    EXPECT_EQ(peerSteps, 9) << "the WDS peer walk: eight slots and the end";
+    EXPECT_EQ(status(*form), "Get OK!") << "the clone address read";
     std::string columns = "GETNEXT v2c";
     for (int c = 2; c <= 12; ++c)
         columns += " " + kMultiEntry + "." + std::to_string(c);
@@ -387,6 +398,8 @@ TEST_F(WirelessScreen, WdsModeWithMultiSsidWarnsAndSwitchesItOffFirst)
                                {kApMode, "i:3"},
                                {kWidth, "i:2"}}),
                           openSystemSet(),
+                          set({{kDeleteAll, "i:1"}}),
+                          "SET v2c",
                           set({{kApArray, "i:0"}}),
                       }));
     // The full Refresh after the writes shows the device's new state.
@@ -448,6 +461,7 @@ TEST_F(WirelessScreen, ClientSaveWritesItsExtrasAndHidesArpSpoofing)
     click(form->Bt_Apply);
     EXPECT_EQ(status(*form), "Setting Success!");
     EXPECT_EQ(sets(), (std::vector<std::string>{
+                          set({{kCloneStatus, "i:0"}}),
                           set({{kSsid, "s:\"office-ap\""}, {kApMode, "i:4"}, {kWidth, "i:2"}}),
                           openSystemSet(),
                           set({{kWMode, "i:6"}}),
@@ -501,7 +515,7 @@ TEST_F(WirelessScreen, RefusedRadioWriteKeepsTheEntries)
               journal.end());
     EXPECT_NE(std::find(journal.begin(), journal.end(), get({kAuth, kKeyIndex, kEncryption})), journal.end());
     EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                            [](const std::string& l) { return l.rfind("GETNEXT", 0) == 0; }),
+                            [](const std::string& l) { return l.find(kMultiEntry) != std::string::npos; }),
               0)
         << "the multi-SSID table is read on opening only";
     EXPECT_TRUE(sets().empty());
@@ -610,7 +624,7 @@ TEST_F(WirelessScreen, SilentDeviceOpensEmptyAndSaveReportsTheError)
     sim_->setSilent(true);
     auto form = open();
     EXPECT_TRUE(dialogs_->shown.isEmpty());
-    EXPECT_EQ(status(*form), "");
+    EXPECT_EQ(status(*form), "Get Error!") << "the clone address read";
     EXPECT_EQ(form->Ed_SSID->text(), "");
     EXPECT_EQ(form->CB_Band->currentIndex(), -1);
     EXPECT_EQ(form->CB_APMode->currentText(), "Access Point");
