@@ -11,7 +11,6 @@
 #include "VtStatusBar.h"
 #include "WirelessSecurity.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
