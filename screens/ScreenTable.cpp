@@ -9,6 +9,7 @@
 #include "Firmware.h"
 #include "Information.h"
 #include "Lan.h"
+#include "Multissid2.h"
 #include "Logset.h"
 #include "Rogueap.h"
 #include "ScreenLauncher.h"
@@ -28,6 +29,7 @@ const MenuCommands& screenCommands()
         {"TFM_Wirless", openScreen<TFM_Wirless, FM_Wirless>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
         {"TFM_WLANPart", openScreen<TFM_WLANPart, FM_WLANPart>},
+        {"TFM_MultiSSIDNewForm", openScreen<TFM_MultiSSIDNewForm, FM_MultiSSIDNewForm>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_RogueAP", openScreen<TFM_RogueAP, FM_RogueAP>},
         {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
