@@ -496,7 +496,7 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
             if (Object* multi = model_.store.find(named("dot11MssidState"))) multi->value = integer(0);
         return kNoError;
     }
-    if (name == "dot11AutoRekeyControl") return changeRekeying(x);
+    if (name == "dot11AutoRekeyControl") return changeRekeying(x, named("dot11AutoRekeyPassPhrase"));
     if (name == "dot11RemoteApMacAddressDeleteAll" || name == "dot11SiteSurveyRefresh" ||
         name == "dot11WdsSiteSurveyRefresh" || name == "dot11MacCloneAddressRefresh") {
         if (x == 0) return kNoError;
@@ -651,7 +651,7 @@ Object* Simulator::slotCell(const ModelTable& t, uint32_t col, size_t slot) {
 }
 
 std::string Simulator::commandColumn(const Oid& oid) const {
-    for (const char* name : {"dot11VlanListSurveydelete"}) {
+    for (const char* name : {"dot11VlanListSurveydelete", "dot11MssidAutoRekeyControl"}) {
         Oid column = named(name);
         if (!column.empty() && oid.size() > column.size() && oidStartsWith(oid, column)) return name;
     }
@@ -660,6 +660,13 @@ std::string Simulator::commandColumn(const Oid& oid) const {
 
 int Simulator::columnCommand(const std::string& column, const Oid& cell, const Value& v) {
     if (column == "dot11VlanListSurveydelete") return deleteVlan(cell, v.num);
+    if (column == "dot11MssidAutoRekeyControl") {
+        // The new key goes to the rekey passphrase of the same SSID row.
+        const Oid control = named(column);
+        Oid target = named("dot11MssidAutoRekeyPassPhrase");
+        target.insert(target.end(), cell.begin() + static_cast<std::ptrdiff_t>(control.size()), cell.end());
+        return changeRekeying(v.num, target);
+    }
     return kNoError;
 }
 
@@ -943,15 +950,19 @@ int Simulator::classifyRogueAp(const std::string& command, long row) {
 bool Simulator::isSecret(const Object& o) const {
     for (const char* name : {"dot11PassPhrase", "dot11PrimaryRadiusSecret"})
         if (model_.store.find(named(name)) == &o) return true;
-    const Oid keys = named("dot11WepKey");  // the key column of the WEP key table
-    if (keys.empty()) return false;
-    for (auto* p = model_.store.next(keys, false); p && oidStartsWith(p->first, keys);
-         p = model_.store.next(p->first, false))
-        if (&p->second == &o) return true;
-    return false;
+    // The key column of the WEP key table, and the keys, passphrases and
+    // RADIUS secrets of the multi-SSID rows.
+    for (const char* name : {"dot11WepKey", "dot11MssidWepKey", "dot11MssidPassPhrase"}) {
+        const Oid column = named(name);
+        if (column.empty()) continue;
+        for (auto* p = model_.store.next(column, false); p && oidStartsWith(p->first, column);
+             p = model_.store.next(p->first, false))
+            if (&p->second == &o) return true;
+    }
+    return o.name.rfind("dot11MssidRADIUSSecret", 0) == 0;
 }
 
-int Simulator::changeRekeying(long control) {
+int Simulator::changeRekeying(long control, const Oid& passphrase) {
     if (control != 0 && control != 1) return kWrongValue;
     if (control == 0) return kNoError;
     static const char digits[] = "0123456789ABCDEF";
@@ -960,7 +971,7 @@ int Simulator::changeRekeying(long control) {
         static_cast<uint64_t>(Clock::now().time_since_epoch().count()) ^ (++rekeyCount_ * 0x9E3779B97F4A7C15ULL);
     for (int i = 0; i < 16; ++i, seed = seed * 6364136223846793005ULL + 1442695040888963407ULL)
         key += digits[(seed >> 60) & 0xF];
-    if (Object* o = model_.store.find(named("dot11AutoRekeyPassPhrase"))) o->value.bytes = key;
+    if (Object* o = model_.store.find(passphrase)) o->value.bytes = key;
     addLog("Security", "New WPA key of the periodical rekeying: " + key);
     return kNoError;
 }

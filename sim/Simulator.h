@@ -126,7 +126,7 @@ private:
     void freeAllRows(const std::string& table);
     void survey(const std::string& command, Done done);
     void publishCloneCandidates();
-    int changeRekeying(long control);
+    int changeRekeying(long control, const Oid& passphrase);
     void install(long kind, Done done);
     // DHCP server: rebuild a current lease table, then answer.
     void refreshLeases(const std::string& command, Done done);

@@ -300,8 +300,8 @@ void TFM_MultiSSIDNewForm::BuildForm()
 
     GB_List = ScreenForm::newGroup(this, "GB_List", QStringLiteral("Mulit-SSID"));
     LV_MultiSSID_User =
-        ::newList(GB_List, "LV_MultiSSID_User", {{"Index", 90}, {"SSID", 150}, {"Band", 60}, {"Encryption", 140}});
-    LV_MultiSSID_User->setMinimumHeight(150);
+        ::newList(GB_List, "LV_MultiSSID_User", {{"Index", 90}, {"SSID", 120}, {"Band", 55}, {"Encryption", 140}});
+    LV_MultiSSID_User->setMinimumSize(420, 150);
     AddButton = ScreenForm::newButton(GB_List, "AddButton", QStringLiteral("Add"));
     DelButton = ScreenForm::newButton(GB_List, "DelButton", QStringLiteral("Delete"));
     auto* listBox = new QVBoxLayout(GB_List);

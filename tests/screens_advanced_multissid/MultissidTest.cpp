@@ -349,4 +349,28 @@ TEST_F(MultiSsidScreen, DuplicateNamesOfEnabledRowsAreRefused)
     }
 }
 
+TEST_F(MultiSsidScreen, PeriodicalRekeyingNotesTheNewKeyOnceAfterTheReadBack)
+{
+    auto form = open();
+    choose(form->CB_Index, QStringLiteral("SSID 2"));
+    typeInto(form->Ed_SSID, QStringLiteral("rekeyed"));
+    choose(form->CB_SSIDSecurityMode, QStringLiteral("WPA-Personal"));
+    typeInto(form->Ed_UpdateInterval, QStringLiteral("3600"));
+    choose(form->CB_AutoRekeyType, QStringLiteral("Periodical Key Change "));
+    typeInto(form->Ed_TimeInterval, QStringLiteral("24"));
+    click(form->AddButton);
+    EXPECT_EQ(form->StatusBar->panelText(0), QStringLiteral("Save SSID...!"));
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
+    ASSERT_TRUE(written(*form));
+    ASSERT_TRUE(waitUntil([&] { return !dialogs_->shown.isEmpty(); }));
+    ASSERT_TRUE(settled(*form));
+    expectOneBox("Please check the Log or E-mail for the new security key!", "Warning");
+    EXPECT_EQ(form->MulSSIDListView->cell(2, TFM_MultiSSIDNewForm::ColRekeyPassphrase).size(), 16);
+    // The next read of the table says nothing more.
+    dialogs_->shown.clear();
+    click(form->ApplyBtn);
+    ASSERT_TRUE(settled(*form));
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
+}
+
 }  // namespace
