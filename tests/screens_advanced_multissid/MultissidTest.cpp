@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        sim_->control("mask off");
         sim_->setValue(kApMode, 'i', "1");
         sim_->setValue(kBand, 'i', "0");
         sim_->setValue(kState, 'i', "1");
@@ -371,6 +372,31 @@ TEST_F(MultiSsidScreen, PeriodicalRekeyingNotesTheNewKeyOnceAfterTheReadBack)
     click(form->ApplyBtn);
     ASSERT_TRUE(settled(*form));
     EXPECT_TRUE(dialogs_->shown.isEmpty());
+}
+
+TEST_F(MultiSsidScreen, Dot1xWritesTheRadiusRowWithoutAnUntypedMaskedSecretThenTheRowThenTheState)
+{
+    preset({4, 1, "radius", 10, 0});
+    sim_->setValue(radiusCell(2, 4), 'a', "10.0.0.5");
+    sim_->setValue(radiusCell(3, 4), 'i', "1812");
+    sim_->setValue(radiusCell(4, 4), 's', "topsecret");
+    sim_->setValue(radiusCell(6, 4), 'i', "3600");
+    sim_->control("mask on");
+    auto form = open();
+    clickEntry(form->LV_MultiSSID_User, 2);
+    EXPECT_EQ(form->CB_Index->currentText(), QStringLiteral("SSID 3"));
+    EXPECT_EQ(form->Edt_RadiusSecret->text(), QStringLiteral("*********"));
+    typeInto(form->Ed_KeyUpdate, QStringLiteral("600"));
+    click(form->AddButton);
+    EXPECT_TRUE(dialogs_->shown.isEmpty()) << dialogs_->texts().join(QLatin1Char('/')).toStdString();
+    ASSERT_TRUE(written(*form));
+    const std::string row = "SET v2c " + cell(2, 4) + "=i:1 " + cell(3, 4) + "=s:\"radius\" " + cell(4, 4) + "=i:0 " +
+                            cell(5, 4) + "=i:10 " + cell(14, 4) + "=i:0";
+    EXPECT_EQ(sets(), (std::vector<std::string>{
+                          "SET v2c " + radiusCell(2, 4) + "=a:10.0.0.5 " + radiusCell(3, 4) + "=i:1812 " +
+                              radiusCell(6, 4) + "=i:600",
+                          row, row, "SET v2c " + kState + "=i:1 " + kPriorityState + "=i:0"}));
+    ASSERT_TRUE(settled(*form));
 }
 
 }  // namespace
