@@ -399,4 +399,24 @@ TEST_F(MultiSsidScreen, Dot1xWritesTheRadiusRowWithoutAnUntypedMaskedSecretThenT
     ASSERT_TRUE(settled(*form));
 }
 
+TEST_F(MultiSsidScreen, EnablingInWdsModeWarnsOnceAndThePrimaryWritesOnlyItsPriority)
+{
+    sim_->setValue(kApMode, 'i', "3");
+    sim_->setValue(kState, 'i', "0");
+    auto form = open();
+    for (int round = 0; round < 2; ++round) {
+        click(form->IfEnabMuSSID);
+        EXPECT_TRUE(form->IfEnabMuSSID->isChecked());
+        click(form->IfEnabMuSSID);
+    }
+    expectOneBox("If you enable Multi-SSID, AP Mode will be set to 'Access Point'!", "Warning");
+    click(form->IfEnabMuSSID);
+    click(form->Chk_MultiPri);
+    choose(form->Cbox_Priority, QStringLiteral("5"));
+    click(form->AddButton);
+    ASSERT_TRUE(written(*form));
+    EXPECT_EQ(sets(), (std::vector<std::string>{"SET v2c " + kApMode + "=i:1", "SET v2c " + cell(16, 1) + "=i:5"}));
+    ASSERT_TRUE(settled(*form));
+}
+
 }  // namespace
