@@ -11,6 +11,7 @@
 #include "Lan.h"
 #include "Logset.h"
 #include "Rogueap.h"
+#include "Qossetting.h"
 #include "ScreenLauncher.h"
 #include "Static.h"
 #include "Statwlan.h"
@@ -29,6 +30,7 @@ const MenuCommands& screenCommands()
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
         {"TFM_WLANPart", openScreen<TFM_WLANPart, FM_WLANPart>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
+        {"TFM_QosSetting", openScreen<TFM_QosSetting, FM_QosSetting>},
         {"TFM_RogueAP", openScreen<TFM_RogueAP, FM_RogueAP>},
         {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
         {"TFM_VlanSetting", openScreen<TFM_VlanSetting, FM_VlanSetting>},

@@ -67,6 +67,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"deviceFactoryDefault", 0},      {"languagePackClear", 0},
         {"dot11RemoteApMacAddressDeleteAll", 0}, {"dot11SiteSurveyRefresh", 0}, {"dot11WdsSiteSurveyRefresh", 0},
         {"dot11MacCloneAddressRefresh", 0},
+        {"dot11QosRulesDelete", 0},
     };
     return idle;
 }
@@ -212,7 +213,7 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "deviceFactoryDefault", "languagePackClear",
                                   "dot11AutoRekeyControl", "dot11RemoteApMacAddressDeleteAll",
                                   "dot11SiteSurveyRefresh", "dot11WdsSiteSurveyRefresh",
-                                  "dot11MacCloneAddressRefresh"};
+                                  "dot11MacCloneAddressRefresh", "dot11QosRulesDelete"};
     if (!commandColumn(oid).empty()) return true;
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
@@ -528,6 +529,10 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         resetCommand(name);
         return kNoError;
     }
+    if (name == "dot11QosRulesDelete") {
+        resetCommand(name);
+        return deleteAndCompact("dot11QosRulesTable", x);
+    }
     if (name == "systemLogClearLocalLog") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
@@ -564,6 +569,35 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         return classifyRogueAp(name, x);
     }
     return kNoError;
+}
+
+// --- Tables whose rows in use stay at the front (QoS rules).
+
+// Removes row `index` of the named model table and moves every later row up
+// one slot; the last slot becomes free. An index that names no slot is
+// refused.
+int Simulator::deleteAndCompact(const std::string& tableName, long index) {
+    const ModelTable* t = tableNamed(tableName);
+    if (!t) return kGenErr;
+    auto cell = [&](size_t slot, uint32_t col) {
+        Oid o = t->entry;
+        o.push_back(col);
+        o.insert(o.end(), t->indexes[slot].begin(), t->indexes[slot].end());
+        return model_.store.find(o);
+    };
+    for (size_t slot = 0; slot < t->indexes.size(); ++slot) {
+        if (t->indexes[slot].back() != static_cast<uint32_t>(index)) continue;
+        for (; slot < t->indexes.size(); ++slot) {
+            const bool last = slot + 1 == t->indexes.size();
+            for (const auto& [col, free] : t->freeValues) {
+                Object* here = cell(slot, col);
+                Object* next = last ? nullptr : cell(slot + 1, col);
+                if (here) here->value = next ? next->value : free;
+            }
+        }
+        return kNoError;
+    }
+    return kWrongValue;
 }
 
 // --- DHCP server: the current lease tables.

@@ -158,6 +158,7 @@ private:
     void publishHeardAtStart();
     void scanRogueAps(Done done);
     int classifyRogueAp(const std::string& command, long row);
+    int deleteAndCompact(const std::string& tableName, long index);
     void resetCommand(const std::string& name);
     // System commands, firmware images and the last fetched file.
     void factoryReset();

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "VtEdit.h"
+#include "VtListView.h"
 #include "VtStatusBar.h"
 
 #include <QApplication>
@@ -75,6 +76,14 @@ VtStatusBar* newStatusBar(QWidget* form)
     return bar;
 }
 
+VtStatusBar* newPanelBar(QWidget* form, const char* name)
+{
+    VtStatusBar* bar = newStatusBar(form);
+    bar->setObjectName(QLatin1String(name));
+    bar->addPanel(50);
+    return bar;
+}
+
 void makeReadOnlyBox(QLineEdit* box)
 {
     box->setReadOnly(true);
@@ -104,6 +113,26 @@ QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption
     box->setObjectName(QLatin1String(name));
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
+}
+
+VtListView* newReportList(QWidget* form, const char* name, std::initializer_list<std::pair<const char*, int>> columns)
+{
+    auto* list = new VtListView(form);
+    list->setObjectName(QLatin1String(name));
+    list->setReportStyle();
+    int width = 0;
+    for (const auto& [caption, columnWidth] : columns) {
+        list->addColumn(QLatin1String(caption), columnWidth);
+        width += columnWidth;
+    }
+    list->setMinimumWidth(width + 4);
+    return list;
+}
+
+void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* w : widgets)
+        w->setEnabled(enabled);
 }
 
 void setMaxLength(QLineEdit* box, int maxLength)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class VtEdit;
+class VtListView;
 class VtStatusBar;
 
 namespace ScreenForm {
@@ -34,6 +36,14 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title);
 // A check box as wide as its mark and caption, so that only they take a
 // click; without a caption the label beside it (its buddy) names it.
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption = QString());
+// A status bar of one panel with the given name.
+VtStatusBar* newPanelBar(QWidget* form, const char* name);
+// A report list with fixed columns (caption, pixel width), at least as wide
+// as its columns.
+VtListView* newReportList(QWidget* form, const char* name, std::initializer_list<std::pair<const char*, int>> columns);
+
+// Enables or disables every widget given.
+void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
 
 // The layout every screen shares: the caption/field grid, a centred row of
 // buttons below it, and the status bar along the bottom edge.
