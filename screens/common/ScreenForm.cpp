@@ -61,6 +61,14 @@ VtEdit* newEdit(QWidget* form, const char* name, int minimumWidth)
     return edit;
 }
 
+VtEdit* newMaskedEdit(QWidget* form, const char* name, int minimumWidth)
+{
+    VtEdit* edit = newEdit(form, name, minimumWidth);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    return edit;
+}
+
 QPushButton* newButton(QWidget* form, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, form);

@@ -28,6 +28,8 @@ namespace ScreenForm {
 VtEdit* newEdit(QWidget* form, const char* name, int minimumWidth);
 // A push button that Enter in an edit box does not press.
 QPushButton* newButton(QWidget* form, const char* name, const QString& caption);
+// An edit box that shows "*" for every character.
+VtEdit* newMaskedEdit(QWidget* form, const char* name, int minimumWidth);
 // The form's status bar, named "StatusBar".
 VtStatusBar* newStatusBar(QWidget* form);
 // A drop-down list and a group box.
