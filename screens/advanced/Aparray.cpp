@@ -260,10 +260,12 @@ void TFM_APArray::BuildForm()
                                               {{"Index ", 70}, {"Role", 85}, {"IP address ", 98},
                                                {"MAC address ", 135}, {"Location ", 100}});
     for (VtListView* list : {LV_ApArrayListUser, LV_CurrentMem})
-        list->setFixedHeight(90);
+        list->setFixedHeight(80);
 
     PC_ParameterSet = new QTabWidget(this);
     PC_ParameterSet->setObjectName(QStringLiteral("PC_ParameterSet"));
+    // Every page's tab in sight: the form is as wide as the five tabs.
+    PC_ParameterSet->setUsesScrollButtons(false);
     QList<QWidget*> syncTabOrder;
     for (const SyncPageDesign& design : kSyncPages) {
         auto* page = new QWidget;
@@ -316,14 +318,12 @@ void TFM_APArray::BuildForm()
     ScreenForm::addRow(fields, 3, QStringLiteral("Scan AP Array List "), Bt_Scan);
     fields->setColumnStretch(2, 1);
     Bt_Scan->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* lists = new QHBoxLayout;
-    lists->addLayout(titled("AP Array List ", LV_ApArrayListUser));
-    lists->addLayout(titled("Current Array Members ", LV_CurrentMem));
     auto* groupBody = new QVBoxLayout(group);
     groupBody->addWidget(Chk_APArray);
     groupBody->addWidget(RadioGroup1);
     groupBody->addLayout(fields);
-    groupBody->addLayout(lists);
+    groupBody->addLayout(titled("AP Array List ", LV_ApArrayListUser));
+    groupBody->addLayout(titled("Current Array Members ", LV_CurrentMem));
     groupBody->addLayout(titled("Synchronized Parameters Setting ", PC_ParameterSet));
 
     auto* buttons = new QHBoxLayout;
