@@ -1,9 +1,9 @@
 #include "Aparray.h"
 
+#include "ListRefresh.h"
 #include "MainArrays.h"
 #include "Newrequest.h"
 #include "ScreenForm.h"
-#include "ScreenRequests.h"
 #include "SharedChecks.h"
 #include "VtEdit.h"
 #include "VtListView.h"
@@ -229,7 +229,7 @@ TFM_APArray::~TFM_APArray()
 {
     // The asynchronous requests outlive this part of the form (they are
     // child objects) and may still be waiting for answers.
-    ScreenRequests::detach({ScanRequest, ScanListRequest, MemberRequest});
+    ListRefresh::detach({ScanRequest, ScanListRequest, MemberRequest});
 }
 
 QCheckBox* TFM_APArray::SyncBox(const char* name) const
@@ -252,11 +252,11 @@ void TFM_APArray::BuildForm()
     Lb_ConnectStatus = new QLabel(this);
     Lb_ConnectStatus->setObjectName(QStringLiteral("Lb_ConnectStatus"));
     Bt_Scan = ScreenForm::newButton(this, "Bt_Scan", QStringLiteral("Scan"));
-    LV_ApArrayListUser = ScreenForm::newReportList(this, "LV_ApArrayListUser",
+    LV_ApArrayListUser = ListRefresh::newReportList(this, "LV_ApArrayListUser",
                                                    {{"Array name ", 70}, {"Master IP ", 85}, {"MAC ", 98},
                                                     {"Master", 50}, {"Backup Master", 85}, {"Slave ", 45},
                                                     {"Total   ", 45}});
-    LV_CurrentMem = ScreenForm::newReportList(this, "LV_CurrentMem",
+    LV_CurrentMem = ListRefresh::newReportList(this, "LV_CurrentMem",
                                               {{"Index ", 70}, {"Role", 85}, {"IP address ", 98},
                                                {"MAC address ", 135}, {"Location ", 100}});
     for (VtListView* list : {LV_ApArrayListUser, LV_CurrentMem})
@@ -303,7 +303,7 @@ void TFM_APArray::BuildForm()
     CB_ScanStatus = ScreenForm::newList(this, "CB_ScanStatus");
     Cbox_Scan = ScreenForm::newList(this, "Cbox_Scan");
     Cbox_Role = ScreenForm::newList(this, "Cbox_Role");
-    LV_ApArrayList = ScreenForm::newReportList(this, "LV_ApArrayList", {});
+    LV_ApArrayList = ListRefresh::newReportList(this, "LV_ApArrayList", {});
     for (QWidget* w :
          std::initializer_list<QWidget*>{Cbox_apmode, Cbox_ArrayMode, CB_ScanStatus, Cbox_Scan, Cbox_Role, LV_ApArrayList})
         w->hide();
@@ -377,19 +377,19 @@ void TFM_APArray::FormCreate()
     ScanStatusRequest->Request.VarList = VtSNMPVarList(ArrayScanStatusVars, MVT_SV);
     SyncRequest = NewRequest(false);
     SyncRequest->Request.VarList = VtSNMPVarList(ArraySyncVars, MVT_SV);
-    ScanRequest = NewRequest(true);
-    ScanRequest->Request.VarList = VtSNMPVarList(ArrayScanVars, MVT_SV);
-    ScreenRequests::setCompletions(ScanRequest, nullptr, [this](VtSNMPError& result) { ScanDone(result); });
-    ScanListRequest = NewRequest(true);
-    ScanListRequest->Request.VarList = VtSNMPVarList(ArrayScanListVars, MVT_FMV, 1);
-    ScreenRequests::setCompletions(ScanListRequest, [this](VtSNMPError& result) { ScanListDone(result); }, nullptr);
+    ScanRequest = ListRefresh::newRequest(this, VtSNMPVarList(ArrayScanVars, MVT_SV), kTimeout, true,
+                                          [this](VtSNMPRequest2Controls*, VtSNMPError& result) { ScanDone(result); });
+    ScanListRequest =
+        ListRefresh::newRequest(this, VtSNMPVarList(ArrayScanListVars, MVT_FMV, 1), kTimeout, false,
+                                [this](VtSNMPRequest2Controls*, VtSNMPError& result) { ScanListDone(result); });
     MemberRequest = new New_req2Edit(this);
     MemberRequest->Request.VarList = VtSNMPVarList(ArrayMemberVars, MVT_FMV, 1);
     MemberRequest->Request.Timeout = kTimeout;
     // A free row of the member table has no role.
     MemberRequest->SkipText = "0";
     MemberRequest->TestColumn = kMemberRole;
-    ScreenRequests::setCompletions(MemberRequest, [this](VtSNMPError& result) { MembersDone(result); }, nullptr);
+    ListRefresh::follow(
+        MemberRequest, [this](VtSNMPRequest2Controls*, VtSNMPError& result) { MembersDone(result); }, nullptr);
 
     auto step = [this](auto&& work) {
         try {
@@ -422,7 +422,7 @@ void TFM_APArray::FormCreate()
     ScanRequest->Asynchronous = true;
 
     WalkMembers();
-    ScreenRequests::walk(ScanListRequest);
+    WalkScanList();
     ApplyArrayRule();
 }
 
@@ -470,22 +470,32 @@ void TFM_APArray::ApplyArrayRule()
 void TFM_APArray::Bt_ScanClick()
 {
     Cbox_Scan->setCurrentIndex(ScanRefresh);
-    ScreenRequests::write(ScanRequest, true);
+    ListRefresh::start(ScanRequest, true);
 }
 
 void TFM_APArray::ScanDone(VtSNMPError& result)
 {
     if (result.Code != 0)
         return;
-    ScreenRequests::walk(ScanListRequest);
+    WalkScanList();
     WalkMembers();
+}
+
+// A list still being walked is not walked a second time beside it: the rows
+// of the two walks would mix.
+void TFM_APArray::WalkScanList()
+{
+    if (!ScanListRequest->Busy)
+        ListRefresh::start(ScanListRequest, false);
 }
 
 void TFM_APArray::WalkMembers()
 {
-    // The walk numbers its rows from 1 again.
+    if (MemberRequest->Busy)
+        return;
     LV_CurrentMem->clearRows();
-    ScreenRequests::walk(MemberRequest);
+    MemberRequest->RowNumber = 1;
+    ListRefresh::start(MemberRequest, false);
 }
 
 void TFM_APArray::ScanListDone(VtSNMPError& result)

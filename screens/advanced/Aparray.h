@@ -94,6 +94,7 @@ private:
     void ScanDone(VtSNMPError& result);
     void ScanListDone(VtSNMPError& result);
     void MembersDone(VtSNMPError& result);
+    void WalkScanList();
     void WalkMembers();
 
     void ShowStatus(const QString& text);

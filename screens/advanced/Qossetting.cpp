@@ -1,9 +1,9 @@
 #include "Qossetting.h"
 
 #include "Dialogs.h"
+#include "ListRefresh.h"
 #include "MainArrays.h"
 #include "ScreenForm.h"
-#include "ScreenRequests.h"
 #include "SharedChecks.h"
 #include "Wait.h"
 #include "VtEdit.h"
@@ -198,7 +198,7 @@ TFM_QosSetting::~TFM_QosSetting()
     LV_QosRulesUser->viewport()->removeEventFilter(this);
     // The rules request outlives this part of the form (it is a child
     // object) and may still be waiting for answers.
-    ScreenRequests::detach({RulesRequest});
+    ListRefresh::detach({RulesRequest});
     TFM_Waiting::finishBusyNote(nullptr);
     DestroyStateList();
 }
@@ -266,7 +266,7 @@ void TFM_QosSetting::BuildForm()
     ruleBody->addLayout(ruleGrid);
     ruleBody->addLayout(ruleButtons);
 
-    LV_QosRulesUser = ScreenForm::newReportList(this, "LV_QosRulesUser",
+    LV_QosRulesUser = ListRefresh::newReportList(this, "LV_QosRulesUser",
                                           {{"Name ", 70}, {"Priority", 100}, {"Host 1 IP Range", 130},
                                            {"Host 2 IP Range ", 130}, {"Protocol / Ports ", 130}});
     LV_QosRulesUser->setCheckBoxes(true);
@@ -281,7 +281,7 @@ void TFM_QosSetting::BuildForm()
     // Hidden holders.
     CB_ApMode = ScreenForm::newList(this, "CB_ApMode");
     CB_QosRulesState = ScreenForm::newList(this, "CB_QosRulesState");
-    LV_QosRules = ScreenForm::newReportList(this, "LV_QosRules", {});
+    LV_QosRules = ListRefresh::newReportList(this, "LV_QosRules", {});
     LB_Index = new QLabel(this);
     LB_Index->setObjectName(QStringLiteral("LB_Index"));
     for (const Box& b : {Box{&Ed_HostOneIpRange, "Ed_HostOneIpRange"}, Box{&Ed_HostOnePortRange, "Ed_HostOnePortRange"},
@@ -351,9 +351,9 @@ void TFM_QosSetting::FormCreate()
     RuleDeleteRequest->Request.VarList = VtSNMPVarList(QosRuleDeleteVars, SVT_SV);
     RulesRequest = NewRequest(true, kTimeout);
     RulesRequest->Request.VarList = VtSNMPVarList(QosRulesVars, MVT_FMV, 1);
-    ScreenRequests::setCompletions(
-        RulesRequest, [this](VtSNMPError& result) { RulesWalkDone(result); },
-        [this](VtSNMPError& result) { RulesWriteDone(result); });
+    ListRefresh::follow(
+        RulesRequest, [this](VtSNMPRequest2Controls*, VtSNMPError& result) { RulesWalkDone(result); },
+        [this](VtSNMPRequest2Controls*, VtSNMPError& result) { RulesWriteDone(result); });
 
     auto step = [this](auto&& work) {
         try {
@@ -424,7 +424,10 @@ void TFM_QosSetting::BindRulesTable()
 
 void TFM_QosSetting::WalkRules()
 {
-    ScreenRequests::walk(RulesRequest);
+    // Every walk runs with the form disabled (its end enables it), so no
+    // second walk can start beside it and mix its rows in.
+    setEnabled(false);
+    ListRefresh::start(RulesRequest, false);
 }
 
 void TFM_QosSetting::RulesWalkDone(VtSNMPError& result)
@@ -447,11 +450,14 @@ void TFM_QosSetting::RulesWalkDone(VtSNMPError& result)
 
 void TFM_QosSetting::RulesWriteDone(VtSNMPError& result)
 {
-    if (result.Code != 0)
-        ShowStatus(QString::fromStdString(result.Message));
-    else
-        WalkRules();
     TFM_Waiting::finishBusyNote(this);
+    if (result.Code != 0) {
+        ShowStatus(QString::fromStdString(result.Message));
+        return;
+    }
+    // The written row's table is walked again right after this (the write
+    // reloads it); the walk's end enables the form.
+    setEnabled(false);
 }
 
 void TFM_QosSetting::RebuildUserList()
@@ -805,9 +811,9 @@ void TFM_QosSetting::Btn_AddClick()
     }
     // Shown first: a write that fails at once leaves its own text.
     ShowStatus(QStringLiteral("Adding QOS!"));
-    // The row LB_Index names; the completion closes the note and walks the
-    // table again.
-    ScreenRequests::write(RulesRequest, false);
+    // The row LB_Index names, read again once written; the completion closes
+    // the note.
+    ListRefresh::start(RulesRequest, true);
     for (int item = ColState; item <= ColHostTwoPortRange; ++item)
         SetRuleAccess(item, VT_ACCESS_READWRITE);
 }
@@ -842,7 +848,6 @@ void TFM_QosSetting::Btn_DelClick()
         ShowStatus(QStringLiteral("Delete Fail!"));
         return;
     }
-    setEnabled(false);
     // Shown first: a walk that fails at once leaves its own text.
     ShowStatus(QStringLiteral("Delete OK!"));
     WalkRules();
@@ -923,7 +928,6 @@ void TFM_QosSetting::SaveEnabled()
         setEnabled(true);
         Btn_Apply->setEnabled(true);
     } else {
-        setEnabled(false);
         WalkRules();
     }
 }
@@ -943,7 +947,7 @@ void TFM_QosSetting::BuildStateList()
 {
     // The request goes first: it hands its boxes back before they go.
     DestroyStateList();
-    StateList = ScreenForm::newReportList(this, "StateList", {});
+    StateList = ListRefresh::newReportList(this, "StateList", {});
     StateList->hide();
 
     // Item i is the state of the row entry i of the rule list was read from.

@@ -2,7 +2,6 @@
 
 #include "Dialogs.h"
 #include "VtEdit.h"
-#include "VtListView.h"
 #include "VtStatusBar.h"
 
 #include <QApplication>
@@ -121,20 +120,6 @@ QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption
     box->setObjectName(QLatin1String(name));
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
-}
-
-VtListView* newReportList(QWidget* form, const char* name, std::initializer_list<std::pair<const char*, int>> columns)
-{
-    auto* list = new VtListView(form);
-    list->setObjectName(QLatin1String(name));
-    list->setReportStyle();
-    int width = 0;
-    for (const auto& [caption, columnWidth] : columns) {
-        list->addColumn(QLatin1String(caption), columnWidth);
-        width += columnWidth;
-    }
-    list->setMinimumWidth(width + 4);
-    return list;
 }
 
 void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled)

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <initializer_list>
-#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +18,6 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class VtEdit;
-class VtListView;
 class VtStatusBar;
 
 namespace ScreenForm {
@@ -40,9 +38,6 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title);
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption = QString());
 // A status bar of one panel with the given name.
 VtStatusBar* newPanelBar(QWidget* form, const char* name);
-// A report list with fixed columns (caption, pixel width), at least as wide
-// as its columns.
-VtListView* newReportList(QWidget* form, const char* name, std::initializer_list<std::pair<const char*, int>> columns);
 
 // Enables or disables every widget given.
 void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled);

@@ -552,16 +552,19 @@ TEST_F(QosScreen, NewRuleGoesIntoTheNextFreeRow)
 
 TEST_F(QosScreen, RefusedRuleWriteShowsTheErrorAndClosesTheNote)
 {
-    inject(cell(3, 1), 5);
     auto form = open();
+    inject(cell(3, 1), 5);
     typeInto(form->Ed_QosName, QStringLiteral("web"));
     typeInto(form->Ed_IpFrom1, QStringLiteral("192.168.0.5"));
     click(form->Btn_Add);
     ASSERT_TRUE(waitUntil([&] { return idle(*form) && form->isEnabled(); }));
     EXPECT_NE(status(*form), "Adding QOS!");
     EXPECT_NE(status(*form), "Get OK!");
+    EXPECT_EQ(sets().size(), 2u) << "the switch, then the refused row";
     EXPECT_FALSE(walkedAfterLastSet());
+    EXPECT_FALSE(TFM_Waiting::current());
     EXPECT_EQ(form->RuleCount, 0);
+    EXPECT_EQ(form->LB_Index->text(), "1") << "the rule can be corrected and added again";
 }
 
 // Clicking a listed rule loads its row ("0" and "0.0.0.0" shown empty);
