@@ -326,57 +326,29 @@ void TFM_APArray::BuildForm()
     groupBody->addLayout(titled("Current Array Members ", LV_CurrentMem));
     groupBody->addLayout(titled("Synchronized Parameters Setting ", PC_ParameterSet));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_Clearall);
-    buttons->addWidget(Bt_ArraySave);
-    buttons->addStretch(1);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 10, 10, 8);
-    body->addWidget(group);
-    body->addLayout(buttons);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addLayout(body);
-    outer->addWidget(StatusBar1);
+    auto* content = new QGridLayout;
+    content->addWidget(group, 0, 0);
+    ScreenForm::layOut(this, content, {Btn_Clearall, Bt_ArraySave}, StatusBar1);
 
     QList<QWidget*> order = {Chk_APArray};
     for (int i = 0; i < RadioGroup1->count(); ++i)
         order << RadioGroup1->button(i);
     order << Ed_APArrayName << Ed_APArrayPW << Bt_Scan << LV_ApArrayListUser << LV_CurrentMem << PC_ParameterSet;
-    order << syncTabOrder << Btn_Clearall << Bt_ArraySave;
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    ScreenForm::setTabOrder(order << syncTabOrder << Btn_Clearall << Bt_ArraySave);
 }
 
 // ---------------------------------------------------------------------------
 // Opening
 
-VtSNMPRequest2Edits* TFM_APArray::NewRequest(bool asynchronous)
-{
-    auto* request = new VtSNMPRequest2Edits(this);
-    request->Asynchronous = asynchronous;
-    request->Request.Timeout = kTimeout;
-    if (!asynchronous)
-        // A failed answer of a blocking request shows in the bar.
-        request->Request.OnResult = [this](VtSNMPError* result) {
-            if (result->Code != 0)
-                ShowStatus(QString::fromStdString(result->Message));
-        };
-    return request;
-}
-
 void TFM_APArray::FormCreate()
 {
-    ApModeRequest = NewRequest(false);
-    ApModeRequest->Request.VarList = VtSNMPVarList(MainApModeVars, MVT_SV);
-    ArrayRequest = NewRequest(false);
-    ArrayRequest->Request.VarList = VtSNMPVarList(ArraySettingsVars, SVT_SV);
-    ScanStatusRequest = NewRequest(false);
-    ScanStatusRequest->Request.VarList = VtSNMPVarList(ArrayScanStatusVars, MVT_SV);
-    SyncRequest = NewRequest(false);
-    SyncRequest->Request.VarList = VtSNMPVarList(ArraySyncVars, MVT_SV);
+    auto blocking = [this](const VtSNMPVariable* vars, uint8_t itemType) {
+        return ScreenForm::newBlockingRequest(this, VtSNMPVarList(vars, itemType), kTimeout, StatusBar1);
+    };
+    ApModeRequest = blocking(MainApModeVars, MVT_SV);
+    ArrayRequest = blocking(ArraySettingsVars, SVT_SV);
+    ScanStatusRequest = blocking(ArrayScanStatusVars, MVT_SV);
+    SyncRequest = blocking(ArraySyncVars, MVT_SV);
     ScanRequest = ListRefresh::newRequest(this, VtSNMPVarList(ArrayScanVars, MVT_SV), kTimeout, true,
                                           [this](VtSNMPRequest2Controls*, VtSNMPError& result) { ScanDone(result); });
     ScanListRequest =

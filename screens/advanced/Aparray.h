@@ -84,7 +84,6 @@ public:
 private:
     void BuildForm();
     void FormCreate();
-    VtSNMPRequest2Edits* NewRequest(bool asynchronous);
     void BindRequests();
 
     void ApplyArrayRule();

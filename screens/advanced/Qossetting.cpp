@@ -293,20 +293,11 @@ void TFM_QosSetting::BuildForm()
                                                       Ed_HostTowPortRange, Ed_QosRuleDel})
         w->hide();
 
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addStretch(1);
-    saveRow->addWidget(Btn_Apply);
-    saveRow->addStretch(1);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 10, 10, 8);
+    auto* content = new QGridLayout;
+    int row = 0;
     for (QGroupBox* g : {qosGroup, classifierGroup, ruleGroup, listGroup})
-        body->addWidget(g);
-    body->addLayout(saveRow);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addLayout(body);
-    outer->addWidget(StatusBar);
+        content->addWidget(g, row++, 0);
+    ScreenForm::layOut(this, content, {Btn_Apply}, StatusBar);
 
     ScreenForm::setTabOrder({CB_EnableQos, CheckBox_Http, CheckBox_Automatic, Ed_QosName, CB_Priority, CB_Protocol,
                              Ed_ProtocolName, Ed_IpFrom1, Ed_IpTo1, Ed_PortFrom1, Ed_PortTo1, Ed_IpFrom2, Ed_IpTo2,
@@ -315,20 +306,6 @@ void TFM_QosSetting::BuildForm()
 
 // ---------------------------------------------------------------------------
 // Opening
-
-VtSNMPRequest2Edits* TFM_QosSetting::NewRequest(bool asynchronous, int timeout)
-{
-    auto* request = new VtSNMPRequest2Edits(this);
-    request->Asynchronous = asynchronous;
-    request->Request.Timeout = timeout;
-    if (!asynchronous)
-        // A failed answer of a blocking request shows in the bar.
-        request->Request.OnResult = [this](VtSNMPError* result) {
-            if (result->Code != 0)
-                ShowStatus(QString::fromStdString(result->Message));
-        };
-    return request;
-}
 
 void TFM_QosSetting::FormCreate()
 {
@@ -341,16 +318,16 @@ void TFM_QosSetting::FormCreate()
 
     // Every request exists whatever fails below, so no handler meets a
     // missing one.
-    ApModeRequest = NewRequest(false, kApModeTimeout);
-    ApModeRequest->Request.VarList = VtSNMPVarList(MainApModeVars, MVT_SV);
-    QosStatusRequest = NewRequest(false, kTimeout);
-    QosStatusRequest->Request.VarList = VtSNMPVarList(QosStatusVars, SVT_SV);
-    ClassifierRequest = NewRequest(false, kTimeout);
-    ClassifierRequest->Request.VarList = VtSNMPVarList(QosClassifierVars, SVT_SV);
-    RuleDeleteRequest = NewRequest(false, kTimeout);
-    RuleDeleteRequest->Request.VarList = VtSNMPVarList(QosRuleDeleteVars, SVT_SV);
-    RulesRequest = NewRequest(true, kTimeout);
+    auto blocking = [this](const VtSNMPVariable* vars, uint8_t itemType, int timeout) {
+        return ScreenForm::newBlockingRequest(this, VtSNMPVarList(vars, itemType), timeout, StatusBar);
+    };
+    ApModeRequest = blocking(MainApModeVars, MVT_SV, kApModeTimeout);
+    QosStatusRequest = blocking(QosStatusVars, SVT_SV, kTimeout);
+    ClassifierRequest = blocking(QosClassifierVars, SVT_SV, kTimeout);
+    RuleDeleteRequest = blocking(QosRuleDeleteVars, SVT_SV, kTimeout);
+    RulesRequest = new VtSNMPRequest2Edits(this);
     RulesRequest->Request.VarList = VtSNMPVarList(QosRulesVars, MVT_FMV, 1);
+    RulesRequest->Request.Timeout = kTimeout;
     ListRefresh::follow(
         RulesRequest, [this](VtSNMPRequest2Controls*, VtSNMPError& result) { RulesWalkDone(result); },
         [this](VtSNMPRequest2Controls*, VtSNMPError& result) { RulesWriteDone(result); });
@@ -963,8 +940,7 @@ void TFM_QosSetting::BuildStateList()
         item.OptionList = &QosOptSwitch;
         states.Add(item);
     }
-    StateRequest = NewRequest(false, kTimeout);
-    StateRequest->Request.VarList = states;
+    StateRequest = ScreenForm::newBlockingRequest(this, states, kTimeout, StatusBar);
     StateRequest->BeforeSave = [this] { ShowBusyNote(); };
     StateRequest->BindListView(StateList);
     for (int i = 0; i < states.Count(); ++i) {

@@ -141,7 +141,6 @@ protected:
 private:
     void BuildForm();
     void FormCreate();
-    VtSNMPRequest2Edits* NewRequest(bool asynchronous, int timeout);
     void BindRulesTable();
 
     void RulesWalkDone(VtSNMPError& result);

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "VtEdit.h"
+#include "VtSNMPRequest2Edits.h"
 #include "VtStatusBar.h"
 
 #include <QApplication>
@@ -128,6 +129,19 @@ void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
         w->setEnabled(enabled);
 }
 
+VtSNMPRequest2Edits* newBlockingRequest(QWidget* form, const VtSNMPVarList& list, int timeout, VtStatusBar* bar)
+{
+    auto* request = new VtSNMPRequest2Edits(form);
+    request->Request.VarList = list;
+    request->Request.Timeout = timeout;
+    request->Asynchronous = false;
+    request->Request.OnResult = [bar](VtSNMPError* result) {
+        if (result->Code != 0)
+            bar->setPanelText(0, QString::fromStdString(result->Message));
+    };
+    return request;
+}
+
 void setMaxLength(QLineEdit* box, int maxLength)
 {
     box->setMaxLength(32767);  // Qt's "no limit": the validator does the limiting
@@ -176,6 +190,11 @@ QLabel* addRow(QGridLayout* grid, int row, const QString& caption, QWidget* fiel
 }
 
 void setTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    setTabOrder(QList<QWidget*>(widgets));
+}
+
+void setTabOrder(const QList<QWidget*>& widgets)
 {
     QWidget* previous = nullptr;
     for (QWidget* w : widgets) {

@@ -77,19 +77,6 @@ protected:
         sim_->clearJournal();
     }
 
-    void TearDown() override
-    {
-        for (const std::string& oid : injected_)
-            sim_->injectError(oid, 0);
-        ScreenTest::TearDown();
-    }
-
-    void inject(const std::string& oid, int status)
-    {
-        sim_->injectError(oid, status);
-        injected_.push_back(oid);
-    }
-
     static void putArray(int row, const std::string& name, const std::string& ip, const std::string& mac, int masters,
                          int backups, int slaves)
     {
@@ -146,8 +133,6 @@ protected:
         return {form.Ed_APArrayName, form.Ed_APArrayPW, form.RadioGroup1, form.Btn_Clearall, form.PC_ParameterSet,
                 form.Bt_Scan};
     }
-
-    std::vector<std::string> injected_;
 };
 
 TEST_F(ApArrayScreen, OpensWithTheSettingsTheListsAndTheSyncPages)

@@ -79,16 +79,8 @@ protected:
 
     void TearDown() override
     {
-        for (const std::string& oid : injected_)
-            sim_->injectError(oid, 0);
         sim_->control("delay 0");
         ScreenTest::TearDown();
-    }
-
-    void inject(const std::string& oid, int status)
-    {
-        sim_->injectError(oid, status);
-        injected_.push_back(oid);
     }
 
     static void putRule(int row, const Rule& r)
@@ -210,8 +202,6 @@ protected:
         }
         return walked;
     }
-
-    std::vector<std::string> injected_;
 };
 
 TEST_F(QosScreen, OpensWithTheRulesListedAndTheNextFreeRowDescribed)
