@@ -147,6 +147,16 @@ bool hasNoBlankEdge(const std::string& text)
     return !text.empty() && text.front() != ' ' && text.back() != ' ';
 }
 
+bool isNameText(const std::string& text)
+{
+    for (char c : text) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && c != '@' && c != '.' && c != '_' && c != '-')
+            return false;
+    }
+    return true;
+}
+
 std::string networkOf(const std::string& address, const std::string& mask)
 {
     const auto a = splitDots(address);

@@ -32,6 +32,10 @@ bool isPlainText(const std::string& text);
 // Not empty, and neither the first nor the last character is a blank.
 bool hasNoBlankEdge(const std::string& text);
 
+// Only letters A-Z and a-z, digits and "@", ".", "_", "-": what host, domain
+// and array names may hold. The empty text passes.
+bool isNameText(const std::string& text);
+
 // Network part of an address: the four dotted fields ANDed pairwise (a field
 // that is not a number counts as 0), e.g. 192.168.1.77 / 255.255.255.0 ->
 // 192.168.1.0.

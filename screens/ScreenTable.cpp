@@ -1,6 +1,7 @@
 #include "ScreenTable.h"
 
 #include "Admin2.h"
+#include "Aparray.h"
 #include "Clientinfo.h"
 #include "Devinfo.h"
 #include "Arpspoofing.h"
@@ -12,6 +13,7 @@
 #include "Multissid2.h"
 #include "Logset.h"
 #include "Rogueap.h"
+#include "Qossetting.h"
 #include "ScreenLauncher.h"
 #include "Static.h"
 #include "Statwlan.h"
@@ -32,8 +34,10 @@ const MenuCommands& screenCommands()
         {"TFM_MultiSSIDNewForm", openScreen<TFM_MultiSSIDNewForm, FM_MultiSSIDNewForm>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_RogueAP", openScreen<TFM_RogueAP, FM_RogueAP>},
-        {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
+        {"TFM_QosSetting", openScreen<TFM_QosSetting, FM_QosSetting>},
         {"TFM_VlanSetting", openScreen<TFM_VlanSetting, FM_VlanSetting>},
+        {"TFM_APArray", openScreen<TFM_APArray, FM_APArray>},
+        {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},
         {"TFM_Sytem", openScreen<TFM_Sytem, FM_Sytem>},
         {"TFM_Firmware", openScreen<TFM_Firmware, FM_Firmware>},

@@ -27,6 +27,9 @@ bool plainText(const QString& text) { return ksr::isPlainText(text.toStdString()
 
 bool noBlankEdge(const QString& text) { return ksr::hasNoBlankEdge(text.toStdString()); }
 
+// Any character above 127 becomes bytes with the top bit set, which fail.
+bool nameText(const QString& text) { return ksr::isNameText(text.toStdString()); }
+
 QString networkOf(const QString& address, const QString& mask)
 {
     return QString::fromStdString(ksr::networkOf(address.toStdString(), mask.toStdString()));

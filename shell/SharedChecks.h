@@ -15,6 +15,8 @@ bool addressAndMask(const QString& address, const QString& mask);
 bool macAddress(QWidget* parent, const QString& text);
 bool plainText(const QString& text);
 bool noBlankEdge(const QString& text);
+// Letters, digits and "@", ".", "_", "-" only (the empty text passes).
+bool nameText(const QString& text);
 QString networkOf(const QString& address, const QString& mask);
 
 }  // namespace SharedChecks

@@ -67,6 +67,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"deviceFactoryDefault", 0},      {"languagePackClear", 0},
         {"dot11RemoteApMacAddressDeleteAll", 0}, {"dot11SiteSurveyRefresh", 0}, {"dot11WdsSiteSurveyRefresh", 0},
         {"dot11MacCloneAddressRefresh", 0},
+        {"dot11QosRulesDelete", 0}, {"dot11ApArrayScan", 0},
     };
     return idle;
 }
@@ -212,7 +213,8 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "deviceFactoryDefault", "languagePackClear",
                                   "dot11AutoRekeyControl", "dot11RemoteApMacAddressDeleteAll",
                                   "dot11SiteSurveyRefresh", "dot11WdsSiteSurveyRefresh",
-                                  "dot11MacCloneAddressRefresh"};
+                                  "dot11MacCloneAddressRefresh", "dot11QosRulesDelete",
+                                  "dot11ApArrayScan"};
     if (!commandColumn(oid).empty()) return true;
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
@@ -227,6 +229,7 @@ bool Simulator::defers(const Oid& oid, const Value& v) const {
     if (o->name == "dot11ClientInformationRefresh" || o->name == "dot11WdsRefresh") return v.num == 1;
     if (o->name == "dot11RogueApSurveyRefresh") return v.num == 1;
     if (o->name == "dot11SiteSurveyRefresh" || o->name == "dot11WdsSiteSurveyRefresh") return v.num == 1;
+    if (o->name == "dot11ApArrayScan") return v.num == 1;
     return false;
 }
 
@@ -528,6 +531,16 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
         resetCommand(name);
         return kNoError;
     }
+    if (name == "dot11QosRulesDelete") {
+        resetCommand(name);
+        return deleteAndCompact("dot11QosRulesTable", x);
+    }
+    if (name == "dot11ApArrayScan") {
+        if (x == 0) return kNoError;
+        if (x != 1) return kWrongValue;
+        scanArrays(std::move(done));
+        return -1;
+    }
     if (name == "systemLogClearLocalLog") {
         if (x == 0) return kNoError;
         if (x != 1) return kWrongValue;
@@ -771,6 +784,122 @@ void Simulator::publishLeases(bool dynamic) {
         put(2, idx.back(), cell(3));
         put(3, idx.back(), cell(5));
         put(4, idx.back(), cell(4));
+    }
+}
+
+// --- Tables whose rows in use stay at the front (QoS rules).
+
+// Removes row `index` of the named model table and moves every later row up
+// one slot; the last slot becomes free. An index that names no slot is
+// refused.
+int Simulator::deleteAndCompact(const std::string& tableName, long index) {
+    const ModelTable* t = tableNamed(tableName);
+    if (!t) return kGenErr;
+    auto cell = [&](size_t slot, uint32_t col) {
+        Oid o = t->entry;
+        o.push_back(col);
+        o.insert(o.end(), t->indexes[slot].begin(), t->indexes[slot].end());
+        return model_.store.find(o);
+    };
+    for (size_t slot = 0; slot < t->indexes.size(); ++slot) {
+        if (t->indexes[slot].back() != static_cast<uint32_t>(index)) continue;
+        for (; slot < t->indexes.size(); ++slot) {
+            const bool last = slot + 1 == t->indexes.size();
+            for (const auto& [col, free] : t->freeValues) {
+                Object* here = cell(slot, col);
+                Object* next = last ? nullptr : cell(slot + 1, col);
+                if (here) here->value = next ? next->value : free;
+            }
+        }
+        return kNoError;
+    }
+    return kWrongValue;
+}
+
+// --- AP array: the scan for arrays in reach and the member list.
+
+namespace {
+
+constexpr unsigned kArrayScanMs = 300;  // how long the device takes to scan
+const char kArrayScanEntry[] = "1.3.6.1.4.1.28687.10.37.40.3.11.1.2.1.3.1.1";
+
+// The array in reach besides the device's own, and the peer that shares the
+// device's own array.
+struct ArrayPeer {
+    unsigned char address[4];
+    unsigned char mac[6];
+    const char* location;
+};
+const ArrayPeer kNeighbourMaster = {{192, 168, 0, 60}, {0x00, 0xA0, 0xC5, 0x22, 0x44, 0x60}, ""};
+const ArrayPeer kOwnArrayPeer = {{192, 168, 0, 61}, {0x00, 0xA0, 0xC5, 0x22, 0x44, 0x61}, "Hall"};
+
+template <size_t N>
+std::string bytesOf(const unsigned char (&raw)[N]) {
+    return std::string(reinterpret_cast<const char*>(raw), N);
+}
+
+}  // namespace
+
+void Simulator::scanArrays(Done done) {
+    // The answer waits until both lists are new.
+    after(kArrayScanMs, [this, done] {
+        publishArrays();
+        resetCommand("dot11ApArrayScan");
+        done(kNoError);
+    });
+}
+
+// With the array on, the device's own array has two members: the device in
+// its role and a peer (master unless the device is). The neighbouring array
+// "Lobby" is always in reach.
+void Simulator::publishArrays() {
+    auto valueOf = [this](const char* name) { return model_.store.find(named(name))->value; };
+    const bool enabled = valueOf("dot11APArrayStatus").num == 1;
+    const long role = valueOf("dot11APArrayModeSelect").num;
+    const long peerRole = role == 1 ? 3 : 1;
+    const Value self = valueOf("hIPAddress");
+    const Value selfMac = octets(valueOf("ifMacAddress").bytes, 's');
+    const Value peer = octets(bytesOf(kOwnArrayPeer.address), 'a');
+    const Value peerMac = octets(bytesOf(kOwnArrayPeer.mac), 's');
+
+    Oid entry;
+    parseOid(kArrayScanEntry, entry);
+    model_.store.erasePrefix(entry);
+    uint32_t row = 1;
+    auto putArray = [&](const Value& name, const Value& master, const Value& mac, long masters, long backups,
+                        long slaves) {
+        const Value cells[] = {name,          master,          mac, integer(masters), integer(backups),
+                               integer(slaves), integer(masters + backups + slaves)};
+        for (uint32_t col = 2; col <= 8; ++col) {
+            Oid o = entry;
+            o.push_back(col);
+            o.push_back(row);
+            model_.store.put(o, cells[col - 2], false);
+        }
+        ++row;
+    };
+    if (enabled) {
+        const bool selfMaster = role == 1;
+        putArray(valueOf("dot11ApArrayName"), selfMaster ? self : peer, selfMaster ? selfMac : peerMac, 1,
+                 role == 2 ? 1 : 0, role == 3 || peerRole == 3 ? 1 : 0);
+    }
+    putArray(octets("Lobby", 's'), octets(bytesOf(kNeighbourMaster.address), 'a'),
+             octets(bytesOf(kNeighbourMaster.mac), 's'), 1, 1, 2);
+
+    const ModelTable* members = tableNamed("dot11APArrayMeberList");
+    if (!members) return;
+    for (size_t slot = 0; slot < members->indexes.size(); ++slot) {
+        std::map<uint32_t, Value> cells = members->freeValues;
+        if (enabled && slot == 0)
+            cells = {{3, integer(role)}, {4, self}, {5, selfMac}, {6, valueOf("sysLocation")}};
+        else if (enabled && slot == 1)
+            cells = {{3, integer(peerRole)}, {4, peer}, {5, peerMac}, {6, octets(kOwnArrayPeer.location, 's')}};
+        for (const auto& [col, value] : cells) {
+            Oid o = members->entry;
+            o.push_back(col);
+            o.insert(o.end(), members->indexes[slot].begin(), members->indexes[slot].end());
+            if (Object* cell = model_.store.find(o)) cell->value = value;
+        }
     }
 }
 

@@ -158,6 +158,10 @@ private:
     void publishHeardAtStart();
     void scanRogueAps(Done done);
     int classifyRogueAp(const std::string& command, long row);
+    int deleteAndCompact(const std::string& tableName, long index);
+    // AP array: scan, then rebuild the scan list and the member list.
+    void scanArrays(Done done);
+    void publishArrays();
     void resetCommand(const std::string& name);
     // System commands, firmware images and the last fetched file.
     void factoryReset();

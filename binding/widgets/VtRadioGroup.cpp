@@ -2,12 +2,12 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 VtRadioGroup::VtRadioGroup(QWidget* parent) : VtRadioGroup(QString(), parent) {}
 
 VtRadioGroup::VtRadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent), group_(new QButtonGroup(this)), layout_(new QVBoxLayout(this))
+    : QGroupBox(title, parent), group_(new QButtonGroup(this)), layout_(new QGridLayout(this))
 {
     group_->setExclusive(true);
     connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -32,8 +32,9 @@ void VtRadioGroup::addItem(const QString& text)
 {
     auto* b = new QRadioButton(text, this);
     b->setObjectName(QStringLiteral("%1_item%2").arg(objectName()).arg(items_.size()));
-    group_->addButton(b, static_cast<int>(items_.size()));
-    layout_->addWidget(b);
+    const int index = static_cast<int>(items_.size());
+    group_->addButton(b, index);
+    layout_->addWidget(b, index / columns_, index % columns_);
     items_ << text;
 }
 
@@ -42,6 +43,16 @@ void VtRadioGroup::setItems(const QStringList& texts)
     clearItems();
     for (const QString& t : texts)
         addItem(t);
+}
+
+void VtRadioGroup::setColumns(int columns)
+{
+    columns_ = columns < 1 ? 1 : columns;
+    for (int i = 0; i < items_.size(); ++i) {
+        QAbstractButton* b = group_->button(i);
+        layout_->removeWidget(b);
+        layout_->addWidget(b, i / columns_, i % columns_);
+    }
 }
 
 QString VtRadioGroup::itemText(int index) const

@@ -1,13 +1,14 @@
 #pragma once
 // Radio group: a titled box of radio buttons, one per item, of which at most
 // one is selected. itemIndex() is -1 when none is. Items are plain texts;
-// their order is the order of the buttons, top to bottom.
+// their order is the order of the buttons, top to bottom, or row by row when
+// the group has several columns.
 
 #include <QGroupBox>
 #include <QStringList>
 
 class QButtonGroup;
-class QVBoxLayout;
+class QGridLayout;
 
 class VtRadioGroup : public QGroupBox {
     Q_OBJECT
@@ -24,6 +25,10 @@ public:
     int count() const { return static_cast<int>(items_.size()); }
     QString itemText(int index) const;
 
+    // Buttons side by side in this many columns (1 at construction).
+    void setColumns(int columns);
+    int columns() const { return columns_; }
+
     int itemIndex() const;
     // -1 (or any index out of range) clears the selection.
     void setItemIndex(int index);
@@ -36,6 +41,7 @@ signals:
 
 private:
     QButtonGroup* group_;
-    QVBoxLayout* layout_;
+    QGridLayout* layout_;
+    int columns_ = 1;
     QStringList items_;
 };

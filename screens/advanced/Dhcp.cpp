@@ -169,18 +169,6 @@ bool fitsMask(const QString& address, const QString& mask)
     return firstNumber(address) < firstNumber(mask) && SharedChecks::addressAndMask(address, mask);
 }
 
-// Letters, digits and "@", ".", "_", "-": what host and domain names may hold.
-bool inNameAlphabet(const QString& text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool letterOrDigit = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
-        if (!letterOrDigit && u != '@' && u != '.' && u != '_' && u != '-')
-            return false;
-    }
-    return true;
-}
-
 // Address boxes show no "0.0.0.0" (the device's "none") ...
 void clearNoAddress(std::initializer_list<VtEdit*> boxes)
 {
@@ -871,7 +859,7 @@ bool TFM_DHCP::CheckDynamic()
              Ed_Gateway},
             {!wins.isEmpty() && !SharedChecks::hostAddress(wins), "Invalid WINS!", "Warning", Ed_Wins},
             {!dns.isEmpty() && !SharedChecks::hostAddress(dns), "Please input valid DNS!", "Warning", Ed_DNS},
-            {!domain.isEmpty() && !inNameAlphabet(domain), "Invaild Domain Name!", "Warning", Ed_DomNa},
+            {!domain.isEmpty() && !SharedChecks::nameText(domain), "Invaild Domain Name!", "Warning", Ed_DomNa},
             // A lease that is no number is refused like one out of range.
             {!lease.isEmpty() && (!leaseIsNumber || seconds < kLeaseMinimum || seconds > kLeaseMaximum),
              leaseMessage, "Warning", Ed_Lease},
@@ -972,7 +960,7 @@ bool TFM_DHCP::CheckStatic()
     if (!ScreenForm::passChecks(this,
                                 {
                                     {host.isEmpty(), "Invalid Host Name!", "Warning", ED_StaticHostName},
-                                    {!inNameAlphabet(host), "Invalid Host Name!", "Warning", ED_StaticHostName},
+                                    {!SharedChecks::nameText(host), "Invalid Host Name!", "Warning", ED_StaticHostName},
                                 },
                                 false))
         return false;
@@ -1006,7 +994,7 @@ bool TFM_DHCP::CheckStatic()
             true))
         return false;
     return ScreenForm::passChecks(
-        this, {{!domain.isEmpty() && !inNameAlphabet(domain), "Invalid Domain Name!", "Warning", ED_StaticDoname}},
+        this, {{!domain.isEmpty() && !SharedChecks::nameText(domain), "Invalid Domain Name!", "Warning", ED_StaticDoname}},
         false);
 }
 

@@ -15,12 +15,22 @@ VtSNMPRequest2Edits* newRequest(QWidget* form, const VtSNMPVarList& list, int ti
     auto* request = new VtSNMPRequest2Edits(form);
     request->Request.VarList = list;
     request->Request.Timeout = timeout;
-    (write ? request->OnSaveDone : request->OnLoadDone) = done;
-    request->Request.OnResult = [request, done](VtSNMPError* result) {
-        if (result->Code != 0)
+    follow(request, write ? nullptr : done, write ? done : nullptr);
+    return request;
+}
+
+void follow(VtSNMPRequest2Edits* request, const VtSNMPRequest2Controls::DoneEvent& loaded,
+            const VtSNMPRequest2Controls::DoneEvent& saved)
+{
+    request->OnLoadDone = loaded;
+    request->OnSaveDone = saved;
+    request->Request.OnResult = [request](VtSNMPError* result) {
+        if (result->Code == 0)
+            return;
+        const auto& done = request->Kind() == 0 ? request->OnLoadDone : request->OnSaveDone;
+        if (done)
             done(request, *result);
     };
-    return request;
 }
 
 void start(VtSNMPRequest2Edits* request, bool write)

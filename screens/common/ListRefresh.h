@@ -24,6 +24,13 @@ namespace ListRefresh {
 VtSNMPRequest2Edits* newRequest(QWidget* form, const VtSNMPVarList& list, int timeout, bool write,
                                 const VtSNMPRequest2Controls::DoneEvent& done);
 
+// The same for a request the caller built (a numbered New_req2Edit, or one
+// that is both walked and written): its answers reach `loaded` (OnLoadDone)
+// and `saved` (OnSaveDone), either of which may be null, and a send that
+// fails at once reaches the handler of the operation it started.
+void follow(VtSNMPRequest2Edits* request, const VtSNMPRequest2Controls::DoneEvent& loaded,
+            const VtSNMPRequest2Controls::DoneEvent& saved);
+
 // Starts the request's walk (Load) or its write (Save(true, true)); an
 // exception at the start (a bad binding) ends it through the same completion
 // event, as a failed answer with the exception's code and text.

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "VtEdit.h"
+#include "VtSNMPRequest2Edits.h"
 #include "VtStatusBar.h"
 
 #include <QApplication>
@@ -60,6 +61,14 @@ VtEdit* newEdit(QWidget* form, const char* name, int minimumWidth)
     return edit;
 }
 
+VtEdit* newMaskedEdit(QWidget* form, const char* name, int minimumWidth)
+{
+    VtEdit* edit = newEdit(form, name, minimumWidth);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    return edit;
+}
+
 QPushButton* newButton(QWidget* form, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, form);
@@ -72,6 +81,14 @@ VtStatusBar* newStatusBar(QWidget* form)
 {
     auto* bar = new VtStatusBar(form);
     bar->setObjectName(QStringLiteral("StatusBar"));
+    return bar;
+}
+
+VtStatusBar* newPanelBar(QWidget* form, const char* name)
+{
+    VtStatusBar* bar = newStatusBar(form);
+    bar->setObjectName(QLatin1String(name));
+    bar->addPanel(50);
     return bar;
 }
 
@@ -104,6 +121,25 @@ QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption
     box->setObjectName(QLatin1String(name));
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
+}
+
+void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* w : widgets)
+        w->setEnabled(enabled);
+}
+
+VtSNMPRequest2Edits* newBlockingRequest(QWidget* form, const VtSNMPVarList& list, int timeout, VtStatusBar* bar)
+{
+    auto* request = new VtSNMPRequest2Edits(form);
+    request->Request.VarList = list;
+    request->Request.Timeout = timeout;
+    request->Asynchronous = false;
+    request->Request.OnResult = [bar](VtSNMPError* result) {
+        if (result->Code != 0)
+            bar->setPanelText(0, QString::fromStdString(result->Message));
+    };
+    return request;
 }
 
 void setMaxLength(QLineEdit* box, int maxLength)
@@ -154,6 +190,11 @@ QLabel* addRow(QGridLayout* grid, int row, const QString& caption, QWidget* fiel
 }
 
 void setTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    setTabOrder(QList<QWidget*>(widgets));
+}
+
+void setTabOrder(const QList<QWidget*>& widgets)
 {
     QWidget* previous = nullptr;
     for (QWidget* w : widgets) {

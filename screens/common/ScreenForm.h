@@ -4,6 +4,7 @@
 // tab order that follows the visual order, and the refusal of a failed input
 // check (message box, then clear and focus the offending box).
 
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
@@ -18,6 +19,8 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class VtEdit;
+class VtSNMPRequest2Edits;
+class VtSNMPVarList;
 class VtStatusBar;
 
 namespace ScreenForm {
@@ -26,6 +29,8 @@ namespace ScreenForm {
 VtEdit* newEdit(QWidget* form, const char* name, int minimumWidth);
 // A push button that Enter in an edit box does not press.
 QPushButton* newButton(QWidget* form, const char* name, const QString& caption);
+// An edit box that shows "*" for every character.
+VtEdit* newMaskedEdit(QWidget* form, const char* name, int minimumWidth);
 // The form's status bar, named "StatusBar".
 VtStatusBar* newStatusBar(QWidget* form);
 // A drop-down list and a group box.
@@ -34,6 +39,15 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title);
 // A check box as wide as its mark and caption, so that only they take a
 // click; without a caption the label beside it (its buddy) names it.
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption = QString());
+// A status bar of one panel with the given name.
+VtStatusBar* newPanelBar(QWidget* form, const char* name);
+
+// Enables or disables every widget given.
+void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
+
+// A blocking request over `list` whose failed answers show in the first
+// panel of `bar`.
+VtSNMPRequest2Edits* newBlockingRequest(QWidget* form, const VtSNMPVarList& list, int timeout, VtStatusBar* bar);
 
 // The layout every screen shares: the caption/field grid, a centred row of
 // buttons below it, and the status bar along the bottom edge.
@@ -60,6 +74,7 @@ QLabel* addRow(QGridLayout* grid, int row, const QString& caption, QWidget* fiel
 
 // Tab order in the order given (the visual order of the form).
 void setTabOrder(std::initializer_list<QWidget*> widgets);
+void setTabOrder(const QList<QWidget*>& widgets);
 
 // Moves the form to the centre of the application's main window, when one is
 // shown (screens are created without an owner, so Qt would centre them on

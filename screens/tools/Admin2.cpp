@@ -171,15 +171,6 @@ QGroupBox* newGroup(QWidget* form, const char* name, const QString& title)
     return group;
 }
 
-// An edit box that shows "*" for every character.
-VtEdit* newMaskedEdit(QWidget* form, const char* name, int minimumWidth)
-{
-    VtEdit* edit = ScreenForm::newEdit(form, name, minimumWidth);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    return edit;
-}
-
 QLabel* newLabel(QWidget* parent, const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
@@ -246,9 +237,9 @@ TFM_Admin2::TFM_Admin2(QWidget* owner) : QDialog(owner)
     // Login
     GB_Login = newGroup(this, "GB_Login", QStringLiteral(" Login"));
     Ed_Usr = ScreenForm::newEdit(GB_Login, "Ed_Usr", 140);
-    Ed_OPwd = newMaskedEdit(GB_Login, "Ed_OPwd", 140);
-    Ed_NPwd = newMaskedEdit(GB_Login, "Ed_NPwd", 140);
-    Ed_CNP = newMaskedEdit(GB_Login, "Ed_CNP", 140);
+    Ed_OPwd = ScreenForm::newMaskedEdit(GB_Login, "Ed_OPwd", 140);
+    Ed_NPwd = ScreenForm::newMaskedEdit(GB_Login, "Ed_NPwd", 140);
+    Ed_CNP = ScreenForm::newMaskedEdit(GB_Login, "Ed_CNP", 140);
     auto* loginGrid = new QGridLayout(GB_Login);
     loginGrid->setHorizontalSpacing(12);
     ScreenForm::addRow(loginGrid, 0, QStringLiteral("User Name"), Ed_Usr);

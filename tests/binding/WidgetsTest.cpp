@@ -39,6 +39,24 @@ TEST(VtRadioGroup, SelectsOneItemOrNone)
     EXPECT_EQ(group.itemText(2), "");
 }
 
+TEST(VtRadioGroup, ColumnsPutTheButtonsSideBySideRowByRow)
+{
+    VtRadioGroup group;
+    group.setItems({"Master", "Backup Master"});
+    group.setColumns(3);
+    group.addItem("Slave");
+    group.addItem("Fourth");
+    group.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&group));
+    auto at = [&](int i) { return group.button(i)->geometry(); };
+    EXPECT_EQ(at(1).top(), at(0).top());
+    EXPECT_EQ(at(2).top(), at(0).top());
+    EXPECT_GT(at(1).left(), at(0).right());
+    EXPECT_GT(at(2).left(), at(1).right());
+    EXPECT_GT(at(3).top(), at(0).bottom()) << "the fourth starts the second row";
+    EXPECT_EQ(at(3).left(), at(0).left());
+}
+
 TEST(VtListView, RowsCellsCheckBoxesAndSelectionEvents)
 {
     VtListView list;

@@ -125,6 +125,22 @@ TEST(SharedChecks, PlainTextAndBlankEdges)
         EXPECT_EQ(ksr::hasNoBlankEdge(c.text), c.passes) << show(c.text);
 }
 
+TEST(SharedChecks, NameText)
+{
+    const Case names[] = {
+        {"", true},
+        {"Array_1-b", true},
+        {"ap@lab.example", true},
+        {"my array", false},
+        {"Caf\xc3\xa9", false},  // UTF-8 é
+        {"a/b", false},
+        {"a:b", false},
+        {"[x]", false},
+    };
+    for (const Case& c : names)
+        EXPECT_EQ(ksr::isNameText(c.text), c.passes) << show(c.text);
+}
+
 TEST(SharedChecks, NetworkOf)
 {
     EXPECT_EQ(ksr::networkOf("192.168.1.77", "255.255.255.0"), "192.168.1.0");

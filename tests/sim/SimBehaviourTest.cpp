@@ -519,6 +519,26 @@ TEST(SimBehaviour, StaticLeaseDeleteFreesItsRow) {
     }
 }
 
+// The QoS rule delete command removes the rule it names and moves the later
+// rules up, so the rules stay in rows 1 .. n; the last row becomes free.
+TEST(SimBehaviour, QosRuleDeleteMovesTheLaterRulesUp) {
+    SimulatedDevice sim;
+    const std::string entry = kRoot + ".3.7.2.5.1";
+    const std::string del = kRoot + ".3.7.2.4.0";
+    sim.control("table fill " + entry + " 64");
+    SnmpProbe write(sim.address(), sim.port(), "v2c", "mardule", 1000, 0);
+    ASSERT_EQ(write.set({{entry + ".3.2", 's', "voip"}, {entry + ".7.3", 'a', "192.168.0.3"}}).errstat, 0);
+    EXPECT_EQ(write.set({{del, 'i', "1"}}).errstat, 0);
+    EXPECT_EQ(sim.value(entry + ".3.1"), "s:\"voip\"");
+    EXPECT_EQ(sim.value(entry + ".7.2"), "a:192.168.0.3");
+    EXPECT_EQ(sim.value(entry + ".3.63"), "s:\"r64c3\"");
+    EXPECT_EQ(sim.value(entry + ".3.64"), "s:\"\"");
+    EXPECT_EQ(sim.value(entry + ".7.64"), "a:0.0.0.0");
+    EXPECT_EQ(sim.value(del), "i:0");
+    for (const char* index : {"0", "65"})
+        EXPECT_EQ(write.set({{del, 'i', index}}).errstat, 10) << index;  // wrongValue
+}
+
 // The ARP gateway command: "add" appends up to eight distinct pairs, "del"
 // removes the matching pair and moves the later rows up; refusals change
 // nothing. Only rows in use are published.

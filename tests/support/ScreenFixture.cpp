@@ -45,8 +45,17 @@ void ScreenTest::SetUp()
 
 void ScreenTest::TearDown()
 {
+    for (const std::string& oid : injectedErrors_)
+        sim_->injectError(oid, 0);
+    injectedErrors_.clear();
     installMainSeam(nullptr);
     dialogs_.reset();
+}
+
+void ScreenTest::inject(const std::string& oid, int status)
+{
+    sim_->injectError(oid, status);
+    injectedErrors_.push_back(oid);
 }
 
 std::vector<std::string> ScreenTest::sets()

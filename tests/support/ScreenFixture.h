@@ -37,6 +37,10 @@ protected:
     // Journal lines of the SET requests the device received, oldest first.
     static std::vector<std::string> sets();
 
+    // Every request naming `oid` is answered with this error status until
+    // the test ends (the simulator's "error" control).
+    void inject(const std::string& oid, int status);
+
     // Replaces the box's text the way a user does: select all, then type.
     static void typeInto(QLineEdit* box, const QString& text);
     static void click(QWidget* button);
@@ -54,4 +58,7 @@ protected:
     std::unique_ptr<DialogRecorder> dialogs_;
     // Installed for each test; empty values unless the test sets them.
     FixedMainSeam seam_;
+
+private:
+    std::vector<std::string> injectedErrors_;
 };
