@@ -12,6 +12,7 @@
 #include "Multissid2.h"
 #include "Logset.h"
 #include "Rogueap.h"
+#include "Performace.h"
 #include "ScreenLauncher.h"
 #include "Static.h"
 #include "Statwlan.h"
@@ -28,6 +29,7 @@ const MenuCommands& screenCommands()
         {"TFM_Information", openScreen<TFM_Information, FM_Information>},
         {"TFM_Wirless", openScreen<TFM_Wirless, FM_Wirless>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
+        {"TFM_Performace", openScreen<TFM_Performace, FM_Performace>},
         {"TFM_WLANPart", openScreen<TFM_WLANPart, FM_WLANPart>},
         {"TFM_MultiSSIDNewForm", openScreen<TFM_MultiSSIDNewForm, FM_MultiSSIDNewForm>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "VtEdit.h"
+#include "VtCatalogue.h"
 #include "VtStatusBar.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -104,6 +107,24 @@ QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption
     box->setObjectName(QLatin1String(name));
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
+}
+
+QWidget* newSinglePage(QWidget* form, QTabWidget*& pages, const QString& caption)
+{
+    pages = new QTabWidget(form);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->tabBar()->setFocusPolicy(Qt::NoFocus);  // one tab: nothing to switch to
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    pages->addTab(page, caption);
+    return page;
+}
+
+void fillItems(QComboBox* box, const VtOptionList& options)
+{
+    box->clear();
+    for (int i = 0; i < options.Count(); ++i)
+        box->addItem(QString::fromStdString(options.Label(i)));
 }
 
 void setMaxLength(QLineEdit* box, int maxLength)

@@ -16,8 +16,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 class VtEdit;
+class VtOptionList;
 class VtStatusBar;
 
 namespace ScreenForm {
@@ -34,6 +36,20 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title);
 // A check box as wide as its mark and caption, so that only they take a
 // click; without a caption the label beside it (its buddy) names it.
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption = QString());
+// The tab control of a form with one page ("PageControl1", its page
+// "TabSheet1" under `caption`); the lone tab takes no focus. Returns the page.
+QWidget* newSinglePage(QWidget* form, QTabWidget*& pages, const QString& caption);
+
+// An invisible holder of a bound value.
+template <class Control>
+Control* hidden(Control* control)
+{
+    control->hide();
+    return control;
+}
+
+// The combo's items become the option labels, in table order.
+void fillItems(QComboBox* box, const VtOptionList& options);
 
 // The layout every screen shares: the caption/field grid, a centred row of
 // buttons below it, and the status bar along the bottom edge.
