@@ -14,6 +14,7 @@
 #include "Rogueap.h"
 #include "Performace.h"
 #include "ScreenLauncher.h"
+#include "Scheduling.h"
 #include "Static.h"
 #include "Statwlan.h"
 #include "Systemlog.h"
@@ -34,6 +35,7 @@ const MenuCommands& screenCommands()
         {"TFM_MultiSSIDNewForm", openScreen<TFM_MultiSSIDNewForm, FM_MultiSSIDNewForm>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_RogueAP", openScreen<TFM_RogueAP, FM_RogueAP>},
+        {"TFM_Scheduling", openScreen<TFM_Scheduling, FM_Scheduling>},
         {"TFM_ARPSpoofing", openScreen<TFM_ARPSpoofing, FM_ARPSpoofing>},
         {"TFM_VlanSetting", openScreen<TFM_VlanSetting, FM_VlanSetting>},
         {"TFM_Admin2", openScreen<TFM_Admin2, FM_Admin2>},

@@ -158,6 +158,11 @@ private:
     void publishHeardAtStart();
     void scanRogueAps(Done done);
     int classifyRogueAp(const std::string& command, long row);
+    // Schedule: the command variables name a rule; action 1 "add" appends
+    // it after the rules in use (one per SSID, eight at most), action 0
+    // "del" removes the rule of that name and SSID index and moves the
+    // later rules up. wrongValue when refused.
+    int scheduleCommand(long action);
     void resetCommand(const std::string& name);
     // System commands, firmware images and the last fetched file.
     void factoryReset();
