@@ -1,7 +1,7 @@
 # Qt-free SNMP core: catalogue model, value formats, message tables, session
 # and request engine over Net-SNMP, and the catalogue arrays that several
 # forms share (the main window's, the TFTP target and transfer command, the
-# radio band, the client table, the security choices and rules of the
+# radio's, the client table, the security choices and rules of the
 # Wireless and Multi-SSID screens).
 
 file(GLOB KSR_SNMP_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp)

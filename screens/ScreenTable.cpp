@@ -2,23 +2,25 @@
 
 #include "Admin2.h"
 #include "Aparray.h"
+#include "Arpspoofing.h"
 #include "Clientinfo.h"
 #include "Devinfo.h"
-#include "Arpspoofing.h"
 #include "Dhcp.h"
 #include "Filterwlanpartition.h"
 #include "Firmware.h"
 #include "Information.h"
 #include "Lan.h"
-#include "Multissid2.h"
 #include "Logset.h"
-#include "Rogueap.h"
+#include "Multissid2.h"
+#include "Performace.h"
 #include "Qossetting.h"
+#include "Rogueap.h"
+#include "Scheduling.h"
 #include "ScreenLauncher.h"
 #include "Static.h"
 #include "Statwlan.h"
-#include "Systemlog.h"
 #include "System.h"
+#include "Systemlog.h"
 #include "Timedlg.h"
 #include "Vlansetting.h"
 #include "Wdsinfo.h"
@@ -30,10 +32,12 @@ const MenuCommands& screenCommands()
         {"TFM_Information", openScreen<TFM_Information, FM_Information>},
         {"TFM_Wirless", openScreen<TFM_Wirless, FM_Wirless>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
+        {"TFM_Performace", openScreen<TFM_Performace, FM_Performace>},
         {"TFM_WLANPart", openScreen<TFM_WLANPart, FM_WLANPart>},
         {"TFM_MultiSSIDNewForm", openScreen<TFM_MultiSSIDNewForm, FM_MultiSSIDNewForm>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},
         {"TFM_RogueAP", openScreen<TFM_RogueAP, FM_RogueAP>},
+        {"TFM_Scheduling", openScreen<TFM_Scheduling, FM_Scheduling>},
         {"TFM_QosSetting", openScreen<TFM_QosSetting, FM_QosSetting>},
         {"TFM_VlanSetting", openScreen<TFM_VlanSetting, FM_VlanSetting>},
         {"TFM_APArray", openScreen<TFM_APArray, FM_APArray>},

@@ -68,6 +68,7 @@ const std::map<std::string, long>& commandIdleValues() {
         {"dot11RemoteApMacAddressDeleteAll", 0}, {"dot11SiteSurveyRefresh", 0}, {"dot11WdsSiteSurveyRefresh", 0},
         {"dot11MacCloneAddressRefresh", 0},
         {"dot11QosRulesDelete", 0}, {"dot11ApArrayScan", 0},
+        {"dot11ScheduleAction", 0},
     };
     return idle;
 }
@@ -214,7 +215,7 @@ bool Simulator::hasBehaviour(const Oid& oid) const {
                                   "dot11AutoRekeyControl", "dot11RemoteApMacAddressDeleteAll",
                                   "dot11SiteSurveyRefresh", "dot11WdsSiteSurveyRefresh",
                                   "dot11MacCloneAddressRefresh", "dot11QosRulesDelete",
-                                  "dot11ApArrayScan"};
+                                  "dot11ApArrayScan", "dot11ScheduleAction"};
     if (!commandColumn(oid).empty()) return true;
     return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
 }
@@ -575,6 +576,10 @@ int Simulator::startCommand(const std::string& name, const Value& v, Done done) 
     if (name.rfind("dot11RogueApAddto", 0) == 0) {
         resetCommand(name);
         return classifyRogueAp(name, x);
+    }
+    if (name == "dot11ScheduleAction") {
+        resetCommand(name);
+        return scheduleCommand(x);
     }
     return kNoError;
 }
@@ -1247,6 +1252,92 @@ void Simulator::publishCloneCandidates() {
     model_.store.erasePrefix(entry);
     for (size_t i = 0; i < std::size(kLanAddresses); ++i)
         model_.store.put(cellOid(entry, 2, static_cast<uint32_t>(i + 1)), mac(kLanAddresses[i]), false);
+}
+
+// --- Schedule: the rule command and the rule list.
+
+namespace {
+
+// Columns of the rule list (dot11ScheduleListTable).
+enum : uint32_t {
+    kRuleName = 2,
+    kRuleDays = 3,
+    kRuleTimeFrame = 4,
+    kRuleWireless = 5,
+    kRuleSsidIndex = 6,
+    kRuleSsid = 7,
+    kRuleState = 8,
+    kRuleOvernight = 9,
+};
+const char* const kRuleDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+// "HH:MM" with hour 0..23 and minute 0..59.
+bool clockTime(const std::string& t) {
+    long hour = 0, minute = 0;
+    return t.size() == 5 && t[2] == ':' && number(t.substr(0, 2), 0, 23, hour) && number(t.substr(3, 2), 0, 59, minute);
+}
+
+Value text(const std::string& t) {
+    Value v;
+    v.type = 's';
+    v.bytes = t;
+    return v;
+}
+
+}  // namespace
+
+int Simulator::scheduleCommand(long action) {
+    const ModelTable* rules = tableNamed("dot11ScheduleListTable");
+    if (!rules || (action != 0 && action != 1)) return rules ? kWrongValue : kGenErr;
+    auto command = [this](const char* name) -> const Value& { return model_.store.find(named(name))->value; };
+    const std::string name = command("dot11ScheduleRuleName").bytes;
+    const int64_t ssid = command("dot11ScheduleSSIDIndex").num;
+    auto cell = [&](uint32_t col, size_t slot) { return slotCell(*rules, col, slot); };
+    // The rules in use come first; a free slot has an empty name.
+    size_t used = 0;
+    while (used < rules->indexes.size() && cell(kRuleName, used) && !cell(kRuleName, used)->value.bytes.empty())
+        ++used;
+
+    if (action == 0) {
+        size_t slot = 0;
+        while (slot < used && !(cell(kRuleName, slot)->value.bytes == name && cell(kRuleSsidIndex, slot)->value.num == ssid))
+            ++slot;
+        if (slot == used) return kWrongValue;
+        for (size_t k = slot; k < rules->indexes.size(); ++k)
+            for (const auto& [col, free] : rules->freeValues)
+                if (Object* to = cell(col, k)) to->value = cell(col, k + 1) ? cell(col, k + 1)->value : free;
+        return kNoError;
+    }
+
+    const int64_t days = command("dot11ScheduleDaysSelect").num;
+    const bool allDay = command("dot11ScheduleAllDaySelect").num == 1;
+    const std::string start = command("dot11ScheduleRuleStartTime").bytes;
+    const std::string end = command("dot11ScheduleRuleEndTime").bytes;
+    if (name.empty() || ssid < 0 || ssid > 7 || days < 0 || days > 127 || used == rules->indexes.size() ||
+        (!allDay && (!clockTime(start) || !clockTime(end))))
+        return kWrongValue;
+    for (size_t slot = 0; slot < used; ++slot)
+        if (cell(kRuleSsidIndex, slot)->value.num == ssid) return kWrongValue;
+
+    std::string dayText;
+    for (int d = 0; d < 7; ++d)
+        if (days & (1 << d)) dayText += (dayText.empty() ? "" : ",") + std::string(kRuleDayNames[d]);
+    Oid ssidCell;
+    parseOid("1.3.6.1.4.1.28687.10.37.40.3.3.3.1.3.1." + std::to_string(ssid + 1), ssidCell);
+    const Object* ssidName = model_.store.find(ssidCell);
+    const std::pair<uint32_t, Value> row[] = {
+        {kRuleName, text(name)},
+        {kRuleDays, text(days == 0 ? "All Week" : dayText)},
+        {kRuleTimeFrame, text(allDay ? "All Day(s)" : start + "-" + end)},
+        {kRuleWireless, integer(1)},
+        {kRuleSsidIndex, integer(static_cast<long>(ssid))},
+        {kRuleSsid, text(ssidName ? ssidName->value.bytes : std::string())},
+        {kRuleState, integer(command("dot11ScheduleNodeStatus").num == 1 ? 1 : 0)},
+        {kRuleOvernight, integer(!allDay && command("dot11Over").num == 1 ? 1 : 0)},
+    };
+    for (const auto& [col, value] : row)
+        if (Object* o = cell(col, used)) o->value = value;
+    return kNoError;
 }
 
 void Simulator::whenFetchIdle(std::function<void()> fn) {

@@ -162,6 +162,11 @@ private:
     // AP array: scan, then rebuild the scan list and the member list.
     void scanArrays(Done done);
     void publishArrays();
+    // Schedule: the command variables name a rule; action 1 "add" appends
+    // it after the rules in use (one per SSID, eight at most), action 0
+    // "del" removes the rule of that name and SSID index and moves the
+    // later rules up. wrongValue when refused.
+    int scheduleCommand(long action);
     void resetCommand(const std::string& name);
     // System commands, firmware images and the last fetched file.
     void factoryReset();

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "VtEdit.h"
 #include "VtSNMPRequest2Edits.h"
+#include "VtCatalogue.h"
 #include "VtStatusBar.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -140,6 +143,24 @@ VtSNMPRequest2Edits* newBlockingRequest(QWidget* form, const VtSNMPVarList& list
             bar->setPanelText(0, QString::fromStdString(result->Message));
     };
     return request;
+}
+
+QWidget* newSinglePage(QWidget* form, QTabWidget*& pages, const QString& caption)
+{
+    pages = new QTabWidget(form);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->tabBar()->setFocusPolicy(Qt::NoFocus);  // one tab: nothing to switch to
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    pages->addTab(page, caption);
+    return page;
+}
+
+void fillItems(QComboBox* box, const VtOptionList& options)
+{
+    box->clear();
+    for (int i = 0; i < options.Count(); ++i)
+        box->addItem(QString::fromStdString(options.Label(i)));
 }
 
 void setMaxLength(QLineEdit* box, int maxLength)

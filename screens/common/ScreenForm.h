@@ -17,10 +17,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 class VtEdit;
 class VtSNMPRequest2Edits;
 class VtSNMPVarList;
+class VtOptionList;
 class VtStatusBar;
 
 namespace ScreenForm {
@@ -48,6 +50,20 @@ void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
 // A blocking request over `list` whose failed answers show in the first
 // panel of `bar`.
 VtSNMPRequest2Edits* newBlockingRequest(QWidget* form, const VtSNMPVarList& list, int timeout, VtStatusBar* bar);
+// The tab control of a form with one page ("PageControl1", its page
+// "TabSheet1" under `caption`); the lone tab takes no focus. Returns the page.
+QWidget* newSinglePage(QWidget* form, QTabWidget*& pages, const QString& caption);
+
+// An invisible holder of a bound value.
+template <class Control>
+Control* hidden(Control* control)
+{
+    control->hide();
+    return control;
+}
+
+// The combo's items become the option labels, in table order.
+void fillItems(QComboBox* box, const VtOptionList& options);
 
 // The layout every screen shares: the caption/field grid, a centred row of
 // buttons below it, and the status bar along the bottom edge.

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "ListRefresh.h"
+#include "RadioArrays.h"
 #include "MainSeam.h"
 #include "ScreenForm.h"
 #include "SharedChecks.h"
@@ -28,41 +29,11 @@ namespace {
 
 // --- option tables
 
-const VtOptionPair WirDisableEnableTable[] = {{0, "Disable"}, {1, "Enable"}, {0, nullptr}};
-const VtOptionList WirOptDisableEnable(WirDisableEnableTable);
-
-const VtOptionPair WirApModeTable[] = {
-    {1, "Access Point"}, {2, "WDS with AP"}, {3, "WDS"}, {4, "Wireless Client"}, {0, nullptr},
-};
-const VtOptionList WirOptApMode(WirApModeTable);
-
-const VtOptionPair WirBandTable[] = {{0, "2.4GHz"}, {1, "5GHz"}, {0, nullptr}};
-const VtOptionList WirOptBand(WirBandTable);
-
-const VtOptionPair WirChannelWidthTable[] = {{1, "20MHz"}, {2, "Auto 20/40 MHz"}, {0, nullptr}};
-const VtOptionList WirOptChannelWidth(WirChannelWidthTable);
-
 const VtOptionPair WirApplicationTable[] = {{0, "disable"}, {1, "indoor"}, {2, "outdoor"}, {0, nullptr}};
 const VtOptionList WirOptApplication(WirApplicationTable);
 
-const VtOptionPair WirWMode24Table[] = {
-    {6, "Mixed 802.11n,802.11g and 802.11b"}, {3, "Mixed 802.11g and 802.11b"}, {2, "802.11n Only"}, {0, nullptr},
-};
-const VtOptionList WirOptWMode24(WirWMode24Table);
-
-const VtOptionPair WirWMode5Table[] = {
-    {9, "Mixed 802.11n and 802.11a"}, {7, "802.11a Only"}, {8, "802.11n Only"}, {0, nullptr},
-};
-const VtOptionList WirOptWMode5(WirWMode5Table);
-
 const VtOptionPair WirLimitTable[] = {{0, "disable"}, {1, "vlanID"}, {2, "ipaddress"}, {3, "both"}, {0, nullptr}};
 const VtOptionList WirOptLimit(WirLimitTable);
-
-const VtOptionPair WirAuthenticationTable[] = {
-    {1, "opensystem"}, {2, "sharedkey"},     {4, "wpa-psk"},       {5, "wpa-eap"},   {6, "wpa2-psk"},
-    {7, "wpa2-eap"},   {8, "wpa2-auto-psk"}, {9, "wpa2-auto-eap"}, {10, "dot1x(10)"}, {0, nullptr},
-};
-const VtOptionList WirOptAuthentication(WirAuthenticationTable);
 
 // The multi-SSID table as this screen labels it.
 const VtOptionPair WirMssDisabledEnabledTable[] = {{0, "Disabled"}, {1, "Enabled"}, {0, nullptr}};
@@ -94,20 +65,6 @@ const VtOptionList WirOptCloneSource(WirCloneSourceTable);
 
 #define WIR_RADIO VT_DEVICE_ROOT ".2.1.3.3.1.1.1"
 
-const VtSNMPVariable WirRadioVars[] = {
-    {WIR_RADIO ".1.1", "dot11Ssid", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READWRITE, nullptr},
-    {WIR_RADIO ".2.1", "dot11SsidBroadcast", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
-    {WIR_RADIO ".3.1", "dot11Channel", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, nullptr},
-    {WIR_RADIO ".4.1", "dot11ABandChannelList", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
-    {WIR_RADIO ".24.1", "dot11AutoChannelScan", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
-    {WIR_RADIO ".28.1", "dot11ApMode", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptApMode},
-    {WIR_RADIO ".34.1", "dot11Band", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptBand},
-    {WIR_RADIO ".29.1", "dot11ChannelWidth", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptChannelWidth},
-    {nullptr, nullptr, 0, 0, nullptr},
-};
-// Positions in WirRadioVars.
-enum { kRadioSsid, kRadioBroadcast, kRadioChannel, kRadioAList, kRadioAutoScan, kRadioApMode, kRadioBand, kRadioWidth };
-
 const VtSNMPVariable WirBaseChannelVars[] = {
     {VT_DEVICE_ROOT ".5.1.2.1.1.8.1", "dataBaseChannel", VT_SYNTAX_INTEGER, VT_ACCESS_READONLY, nullptr},
     {nullptr, nullptr, 0, 0, nullptr},
@@ -132,11 +89,6 @@ const VtSNMPVariable WirOutdoorListVars[] = {
     {nullptr, nullptr, 0, 0, nullptr},
 };
 
-const VtSNMPVariable WirCountryVars[] = {
-    {WIR_RADIO ".39.1", "dot11Countrycode", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
-    {nullptr, nullptr, 0, 0, nullptr},
-};
-
 const VtSNMPVariable WirApplicationVars[] = {
     {WIR_RADIO ".40.1", "dot11Application", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptApplication},
     {nullptr, nullptr, 0, 0, nullptr},
@@ -144,16 +96,6 @@ const VtSNMPVariable WirApplicationVars[] = {
 
 const VtSNMPVariable WirModeStatusVars[] = {
     {WIR_RADIO ".38.1", "dot11ApModeStatus", VT_SYNTAX_DISPLAYSTR, VT_ACCESS_READONLY, nullptr},
-    {nullptr, nullptr, 0, 0, nullptr},
-};
-
-// One OID, two option lists: the request is built for the band it reads.
-const VtSNMPVariable WirWMode24Vars[] = {
-    {WIR_RADIO ".16.1", "dot11WifiMode", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptWMode24},
-    {nullptr, nullptr, 0, 0, nullptr},
-};
-const VtSNMPVariable WirWMode5Vars[] = {
-    {WIR_RADIO ".16.1", "dot11WifiMode", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptWMode5},
     {nullptr, nullptr, 0, 0, nullptr},
 };
 
@@ -206,13 +148,6 @@ const VtSNMPVariable WirAPArrayVars[] = {
 
 #define WIR_SECURITY VT_DEVICE_ROOT ".2.1.3.3.2.1.1"
 
-const VtSNMPVariable WirAuthVars[] = {
-    {WIR_SECURITY ".1.1", "dot11Authentication", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptAuthentication},
-    {WIR_SECURITY ".3.1", "dot11KeyIndex", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &SecOptKeyIndex},
-    {WIR_SECURITY ".2.1", "dot11Encryption", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &WirOptDisableEnable},
-    {nullptr, nullptr, 0, 0, nullptr},
-};
-enum { kAuthAuthentication, kAuthKeyIndex, kAuthEncryption };
 
 // WEP key N: row (1, N) of the key table.
 #define WIR_WEPKEY VT_DEVICE_ROOT ".2.1.3.3.2.2.1"

@@ -42,15 +42,6 @@ std::string cell(int column, int row)
     return kRules + "." + std::to_string(column) + "." + std::to_string(row);
 }
 
-// A SET line of (OID, typed value) pairs, e.g. {cell(2, 1), "i:1"}.
-std::string setLine(const std::vector<std::pair<std::string, std::string>>& varbinds)
-{
-    std::string line = "SET v2c";
-    for (const auto& [oid, value] : varbinds)
-        line += " " + oid + "=" + value;
-    return line;
-}
-
 // A rule as the device keeps it; columns left at their free value are 0.
 struct Rule {
     std::string name;

@@ -5,7 +5,9 @@
 #include "VtMessages.h"
 #include "VtSession.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +69,30 @@ std::vector<std::string> ScreenTest::sets()
     return out;
 }
 
+std::string ScreenTest::setLine(const std::vector<std::pair<std::string, std::string>>& varbinds)
+{
+    std::string line = "SET v2c";
+    for (const auto& [oid, value] : varbinds)
+        line += " " + oid + "=" + value;
+    return line;
+}
+
+std::string ScreenTest::getLine(std::initializer_list<std::string> oids)
+{
+    std::string line = "GET v2c";
+    for (const std::string& oid : oids)
+        line += " " + oid;
+    return line;
+}
+
+QStringList ScreenTest::items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
 void ScreenTest::typeInto(QLineEdit* box, const QString& text)
 {
     box->setFocus(Qt::TabFocusReason);
@@ -85,6 +111,18 @@ void ScreenTest::typeInto(QLineEdit* box, const QString& text)
 void ScreenTest::click(QWidget* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ScreenTest::choose(QComboBox* box, const QString& text)
+{
+    const int item = box->findText(text);
+    ASSERT_GE(item, 0) << text.toStdString() << " is not offered";
+    box->setFocus(Qt::TabFocusReason);
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    view->setCurrentIndex(view->model()->index(item, box->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(box->currentText(), text);
 }
 
 void ScreenTest::showActive(QWidget* form)

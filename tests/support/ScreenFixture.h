@@ -13,16 +13,20 @@
 #include "SimulatedDevice.h"
 #include "WaitUntil.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::waitUntil;
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -36,6 +40,12 @@ protected:
 
     // Journal lines of the SET requests the device received, oldest first.
     static std::vector<std::string> sets();
+    // The journal lines of a v2c SET with these varbinds ("<oid>", "i:1") and
+    // of a v2c GET of these OIDs.
+    static std::string setLine(const std::vector<std::pair<std::string, std::string>>& varbinds);
+    static std::string getLine(std::initializer_list<std::string> oids);
+    // The combo's item texts, in order.
+    static QStringList items(const QComboBox* box);
 
     // Every request naming `oid` is answered with this error status until
     // the test ends (the simulator's "error" control).
@@ -44,6 +54,10 @@ protected:
     // Replaces the box's text the way a user does: select all, then type.
     static void typeInto(QLineEdit* box, const QString& text);
     static void click(QWidget* button);
+    // Picks the item showing `text` from the open list and confirms it, as a
+    // user does: the combo reports one choice (activated). Fails the test
+    // when the list does not offer it.
+    static void choose(QComboBox* box, const QString& text);
     // Shows the form and makes it the active window (so focus is real).
     static void showActive(QWidget* form);
     // Exactly one message box was shown since the recorder was last cleared.
