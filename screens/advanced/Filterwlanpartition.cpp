@@ -190,14 +190,15 @@ void TFM_WLANPart::FormCreate()
 
 void TFM_WLANPart::BuildRequests()
 {
-    struct Spec {
+    struct RequestSetup {
         VtSNMPRequest2Edits* request;
         const VtSNMPVariable* vars;
         bool logsToStatusBar;
     };
-    for (const Spec& s : {Spec{BandRequest, RadioBandVars, false}, Spec{ApModeRequest, MainApModeVars, true},
-                          Spec{MultiSsidRequest, WlpMultiSsidVars, false},
-                          Spec{PartitionRequest, WlpPartitionVars, true}}) {
+    for (const RequestSetup& s : {RequestSetup{BandRequest, RadioBandVars, false},
+                                  RequestSetup{ApModeRequest, MainApModeVars, true},
+                                  RequestSetup{MultiSsidRequest, WlpMultiSsidVars, false},
+                                  RequestSetup{PartitionRequest, WlpPartitionVars, true}}) {
         s.request->Request.VarList = VtSNMPVarList(s.vars, MVT_SV);
         s.request->Asynchronous = false;
         s.request->Request.Timeout = kWlpTimeout;
