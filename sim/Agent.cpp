@@ -205,7 +205,7 @@ bool holdForCommand(const netsnmp_pdu* pdu) {
         const Object* obj = g_sim->store().find(o);
         Value v = fromVarbind(vb);
         // Anything the agent will refuse goes to it at once; no command starts.
-        if (!obj || !obj->writable || obj->uptime || v.type != obj->value.type) return false;
+        if (!obj || !obj->writable || v.type != obj->value.type) return false;
         if (g_sim->defers(o, v)) command = vb;
     }
     if (!command) return false;
@@ -284,7 +284,7 @@ int onRequest(netsnmp_mib_handler*, netsnmp_handler_registration*,
             const Object* o = store.find(oid);
             Value v = fromVarbind(vb);
             if (!o) netsnmp_set_request_error(reqinfo, req, SNMP_ERR_NOCREATION);
-            else if (!o->writable || o->uptime) netsnmp_set_request_error(reqinfo, req, SNMP_ERR_NOTWRITABLE);
+            else if (!o->writable) netsnmp_set_request_error(reqinfo, req, SNMP_ERR_NOTWRITABLE);
             else if (v.type != o->value.type) netsnmp_set_request_error(reqinfo, req, SNMP_ERR_WRONGTYPE);
             else if (v.type == 'a' && v.bytes.size() != 4) netsnmp_set_request_error(reqinfo, req, SNMP_ERR_WRONGLENGTH);
             break;

@@ -288,6 +288,103 @@ const ModelTable* DeviceModel::table(const Oid& entry) const {
     return nullptr;
 }
 
+const ModelTable* DeviceModel::tableNamed(const std::string& name) const {
+    for (const ModelTable& t : tables)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+std::optional<DeviceModel::Cell> DeviceModel::cellAt(const Oid& oid) const {
+    for (const ModelTable& t : tables) {
+        if (oid.size() <= t.entry.size() || !oidStartsWith(oid, t.entry)) continue;
+        uint32_t column = oid[t.entry.size()];
+        if (!t.columns.count(column)) return std::nullopt;
+        Oid index(oid.begin() + static_cast<std::ptrdiff_t>(t.entry.size()) + 1, oid.end());
+        auto it = std::find(t.indexes.begin(), t.indexes.end(), index);
+        if (it == t.indexes.end()) return std::nullopt;
+        return Cell{&t, column, static_cast<size_t>(it - t.indexes.begin())};
+    }
+    return std::nullopt;
+}
+
+Oid DeviceModel::cellOid(const ModelTable& t, uint32_t column, size_t slot) const {
+    Oid o = t.entry;
+    o.push_back(column);
+    o.insert(o.end(), t.indexes[slot].begin(), t.indexes[slot].end());
+    return o;
+}
+
+std::optional<size_t> DeviceModel::slotOfRow(const ModelTable& t, uint32_t row) const {
+    for (size_t i = 0; i < t.indexes.size(); ++i)
+        if (!t.indexes[i].empty() && t.indexes[i].back() == row) return i;
+    return std::nullopt;
+}
+
+bool DeviceModel::slotFree(const ModelTable& t, size_t slot, uint32_t keyColumn) const {
+    for (const auto& [col, c] : t.columns) {
+        if (keyColumn && col != keyColumn) continue;
+        const Object* o = store.find(cellOid(t, col, slot));
+        if (t.dynamic) return o == nullptr;
+        if (o && o->value != c.freeValue) return false;
+    }
+    return true;
+}
+
+std::optional<size_t> DeviceModel::firstFreeSlot(const ModelTable& t, uint32_t keyColumn) const {
+    for (size_t i = 0; i < t.indexes.size(); ++i)
+        if (slotFree(t, i, keyColumn)) return i;
+    return std::nullopt;
+}
+
+std::map<uint32_t, Value> DeviceModel::slotValues(const ModelTable& t, size_t slot) const {
+    std::map<uint32_t, Value> values;
+    for (const auto& [col, c] : t.columns) {
+        const Object* o = store.find(cellOid(t, col, slot));
+        values[col] = o ? o->value : c.freeValue;
+    }
+    return values;
+}
+
+void DeviceModel::fillSlot(const ModelTable& t, size_t slot, const std::map<uint32_t, Value>& cells) {
+    for (const auto& [col, c] : t.columns) {
+        Oid o = cellOid(t, col, slot);
+        auto given = cells.find(col);
+        if (Object* obj = store.find(o)) {
+            if (given != cells.end()) obj->value = given->second;
+        } else if (t.dynamic) {
+            store.put(o, given != cells.end() ? given->second : c.freeValue, c.writable);
+        }
+    }
+}
+
+void DeviceModel::freeSlot(const ModelTable& t, size_t slot) {
+    for (const auto& [col, c] : t.columns) {
+        Oid o = cellOid(t, col, slot);
+        if (t.dynamic) store.erasePrefix(o);
+        else if (Object* obj = store.find(o)) obj->value = c.freeValue;
+    }
+}
+
+void DeviceModel::deleteAndCompact(const ModelTable& t, size_t slot) {
+    if (slot >= t.indexes.size()) return;
+    for (size_t i = slot; i + 1 < t.indexes.size(); ++i) {
+        bool nextAbsent = t.dynamic && slotFree(t, i + 1);
+        if (nextAbsent) {
+            freeSlot(t, i);
+        } else {
+            fillSlot(t, i, slotValues(t, i + 1));
+        }
+    }
+    freeSlot(t, t.indexes.size() - 1);
+}
+
+std::optional<size_t> DeviceModel::addRow(const ModelTable& t, const std::map<uint32_t, Value>& cells,
+                                          uint32_t keyColumn) {
+    std::optional<size_t> slot = firstFreeSlot(t, keyColumn);
+    if (slot) fillSlot(t, *slot, cells);
+    return slot;
+}
+
 namespace {
 
 // Splits off the first blank-separated word of rest.
@@ -341,11 +438,7 @@ struct Loader {
         return true;
     }
 
-    ModelTable* table(const std::string& name) {
-        for (ModelTable& t : model.tables)
-            if (t.name == name) return &t;
-        return nullptr;
-    }
+    ModelTable* table(const std::string& name) { return const_cast<ModelTable*>(model.tableNamed(name)); }
 
     bool typedValue(const std::string& typeWord, const std::string& rest, Value& v, std::string& why) {
         if (typeWord.size() != 1) {
@@ -388,7 +481,7 @@ struct Loader {
             defines[name] = o;
             return true;
         }
-        if (kw == "object" || kw == "uptime") {
+        if (kw == "object" || kw == "uptime" || kw == "clock") {
             std::string name = word(rest);
             Oid o;
             if (!oid(word(rest), o)) {
@@ -398,7 +491,17 @@ struct Loader {
             if (kw == "uptime") {
                 Value v;
                 v.type = 't';
-                model.store.put(o, v, false, name).uptime = true;
+                model.store.put(o, v, false, name).computed = Computed::Uptime;
+                return true;
+            }
+            if (kw == "clock") {
+                // clock <name> <oid> <ro|rw>: read as the time of day; a
+                // write sets the clock.
+                bool writable = false;
+                if (!access(word(rest), writable, why)) return false;
+                Value v;
+                v.type = 's';
+                model.store.put(o, v, writable, name).computed = Computed::Clock;
                 return true;
             }
             std::string type = word(rest);
@@ -410,7 +513,7 @@ struct Loader {
             return true;
         }
         if (kw == "table") {
-            // table <name> <entryOid> <first>..<last> [prefix <p>]
+            // table <name> <entryOid> <first>..<last> [prefix <p>] [dynamic]
             ModelTable t;
             t.name = word(rest);
             if (!oid(word(rest), t.entry)) {
@@ -426,9 +529,13 @@ struct Loader {
                 return false;
             }
             Oid prefix;
-            if (word(rest) == "prefix" && !parseOid(word(rest), prefix)) {
-                why = "bad prefix";
-                return false;
+            for (std::string option = word(rest); !option.empty(); option = word(rest)) {
+                if (option == "dynamic") {
+                    t.dynamic = true;
+                } else if (option != "prefix" || !parseOid(word(rest), prefix)) {
+                    why = option == "prefix" ? "bad prefix" : "unknown table option \"" + option + "\"";
+                    return false;
+                }
             }
             for (unsigned r = first; r <= last; ++r) {
                 Oid idx = prefix;
@@ -456,15 +563,14 @@ struct Loader {
             if (!access(word(rest), writable, why)) return false;
             Value v;
             if (!typedValue(type, rest, v, why)) return false;
-            t->freeValues[static_cast<uint32_t>(col)] = v;
+            auto c = static_cast<uint32_t>(col);
+            t->columns[c] = ModelColumn{name, v, writable};
             Oid column = t->entry;
-            column.push_back(static_cast<uint32_t>(col));
+            column.push_back(c);
             model.store.setName(name, column);
-            for (const Oid& idx : t->indexes) {
-                Oid o = column;
-                o.insert(o.end(), idx.begin(), idx.end());
-                model.store.put(o, v, writable);
-            }
+            if (!t->dynamic)
+                for (size_t slot = 0; slot < t->indexes.size(); ++slot)
+                    model.store.put(model.cellOid(*t, c, slot), v, writable);
             return true;
         }
         if (kw == "cell") {
@@ -476,24 +582,23 @@ struct Loader {
                 why = "cell needs a known table, an index and a column";
                 return false;
             }
-            Oid o = t->entry;
-            o.push_back(static_cast<uint32_t>(col));
-            o.insert(o.end(), idx.begin(), idx.end());
-            Object* obj = model.store.find(o);
-            if (!obj) {
+            auto slot = std::find(t->indexes.begin(), t->indexes.end(), idx);
+            auto column = t->columns.find(static_cast<uint32_t>(col));
+            if (slot == t->indexes.end() || column == t->columns.end()) {
                 why = "cell outside the table's slots";
                 return false;
             }
-            char type = obj->value.type;
+            const Value& free = column->second.freeValue;
+            char type = free.type;
             std::string text;
             if (!valueWord(rest, text)) {
                 why = "unterminated string";
                 return false;
             }
             Value v;
-            if (type == 's' && text.size() == 12 && obj->value.bytes.size() == 6) type = 'x';  // MAC
+            if (type == 's' && text.size() == 12 && free.bytes.size() == 6) type = 'x';  // MAC
             if (!parseValue(type, text, v, &why)) return false;
-            obj->value = v;
+            model.fillSlot(*t, static_cast<size_t>(slot - t->indexes.begin()), {{column->first, v}});
             return true;
         }
         if (kw == "log") {

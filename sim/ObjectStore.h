@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,18 @@ std::string valueText(const Value& v);
 // The reverse of valueText.
 bool parseValueText(const std::string& text, Value& out);
 
+// Objects whose value is computed when read instead of stored.
+enum class Computed : uint8_t {
+    None,
+    Uptime,  // timeticks since the last start
+    Clock,   // the device's time of day as text "MM/DD/YYYY hh:mm:ss"
+};
+
 struct Object {
-    std::string name;       // empty for objects created at run time
+    std::string name;       // empty for objects created at run time and table cells
     Value value;
     bool writable = false;
-    bool uptime = false;    // value computed from the time since the last start
+    Computed computed = Computed::None;
 };
 
 class ObjectStore {
@@ -75,13 +83,22 @@ private:
     std::map<std::string, Oid> names_;
 };
 
-// A table of the model with fixed slots: the free value of each column lets
-// "table empty" put every slot back to its free state.
+struct ModelColumn {
+    std::string name;
+    Value freeValue;                          // what the column holds in a free slot
+    bool writable = false;
+};
+
+// A table of the model. Its slots are the instance suffixes of its range;
+// helpers address a slot by its position in indexes. A fixed table serves
+// every slot at all times (a free slot holds the free values); a dynamic
+// one serves only the rows in use, which come and go.
 struct ModelTable {
     std::string name;
     Oid entry;
     std::vector<Oid> indexes;                 // instance suffixes of the slots
-    std::map<uint32_t, Value> freeValues;     // column -> value of a free slot
+    std::map<uint32_t, ModelColumn> columns;
+    bool dynamic = false;
 };
 
 struct DeviceModel {
@@ -90,6 +107,38 @@ struct DeviceModel {
     std::vector<std::string> logLines;        // the device log at start
 
     const ModelTable* table(const Oid& entry) const;
+    const ModelTable* tableNamed(const std::string& name) const;
+
+    // The table cell an OID names: its table, column and slot.
+    struct Cell {
+        const ModelTable* table = nullptr;
+        uint32_t column = 0;
+        size_t slot = 0;
+    };
+    std::optional<Cell> cellAt(const Oid& oid) const;
+    Oid cellOid(const ModelTable& t, uint32_t column, size_t slot) const;
+    // The slot whose index ends in row (the row number devices write into
+    // their delete and action variables).
+    std::optional<size_t> slotOfRow(const ModelTable& t, uint32_t row) const;
+
+    // A slot is free when its cell of keyColumn holds the column's free value
+    // (keyColumn 0: every cell does); a dynamic table's slot, when its row is
+    // absent.
+    bool slotFree(const ModelTable& t, size_t slot, uint32_t keyColumn = 0) const;
+    std::optional<size_t> firstFreeSlot(const ModelTable& t, uint32_t keyColumn = 0) const;
+    // The row's values by column (free values for an absent row).
+    std::map<uint32_t, Value> slotValues(const ModelTable& t, size_t slot) const;
+    // Stores the given cells of a slot; the other cells keep their values (an
+    // absent row of a dynamic table comes into being with the free values).
+    void fillSlot(const ModelTable& t, size_t slot, const std::map<uint32_t, Value>& cells);
+    // Every cell back to its free value; a dynamic table's row goes away.
+    void freeSlot(const ModelTable& t, size_t slot);
+    // Frees the slot and moves every later slot up by one, so that the rows
+    // in use stay together at the front.
+    void deleteAndCompact(const ModelTable& t, size_t slot);
+    // Fills the first free slot; nothing (and no slot) when the table is full.
+    std::optional<size_t> addRow(const ModelTable& t, const std::map<uint32_t, Value>& cells,
+                                 uint32_t keyColumn = 0);
 };
 
 // Loads the model file (format in sim/README.md). Returns false with

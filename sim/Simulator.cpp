@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -42,35 +43,55 @@ std::string ipText(const Value& v) {
     return t.size() > 2 ? t.substr(2) : std::string();
 }
 
-std::string nowText() {
-    std::time_t t = std::time(nullptr);
+// This machine's local time of day as seconds of a clock without zones, so
+// that the device's clock runs alongside it at a fixed offset.
+std::time_t localWallTime(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
+    return timegm(&tm);
+}
+
+// A clock reading (seconds of a clock without zones) as the device writes it.
+std::string wallText(std::time_t wall) {
+    std::tm tm{};
+    gmtime_r(&wall, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%m/%d/%Y %H:%M:%S", &tm);
     return buf;
 }
 
-// Command variables and the value each reads back once its command ran.
-const std::map<std::string, long>& commandIdleValues() {
-    static const std::map<std::string, long> idle = {
-        {"deviceRestart", 0},       {"deviceSettingApply", 0},        {"deviceSettingDiscard", 0},
-        {"tftpcommand", 4},         {"tftpUpgradeSettingCommand", 6}, {"systemLogGetLog", 0},
-        {"systemLogClearLocalLog", 0},
-        {"refreshCurrentDynamicList", 0}, {"refreshCurrentStaticList", 0}, {"dhcpServerStaticDelete", 0},
-        {"managerDelete", 0},
-        {"dot3Clear", 0},           {"dot11Clear", 0},
-        {"dot11ClientInformationRefresh", 0}, {"dot11WdsRefresh", 0},
-        {"dot11PortListRefresh", 0},
-        {"dot11RogueApSurveyRefresh", 0}, {"dot11RogueApAddtoValid", 0}, {"dot11RogueApAddtoNeighbor", 0},
-        {"dot11RogueApAddtoRouge", 0}, {"dot11RogueApAddtoNew", 0},
-        {"deviceFactoryDefault", 0},      {"languagePackClear", 0},
-        {"dot11RemoteApMacAddressDeleteAll", 0}, {"dot11SiteSurveyRefresh", 0}, {"dot11WdsSiteSurveyRefresh", 0},
-        {"dot11MacCloneAddressRefresh", 0},
-        {"dot11QosRulesDelete", 0}, {"dot11ApArrayScan", 0},
-        {"dot11ScheduleAction", 0},
-    };
-    return idle;
+// "MM/DD/YYYY hh:mm:ss" with two-digit fields and a date of the calendar.
+bool parseClockText(const std::string& text, std::time_t& out) {
+    static const char shape[] = "99/99/9999 99:99:99";
+    if (text.size() != sizeof shape - 1) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (shape[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i]) return false;
+    std::tm tm{};
+    tm.tm_mon = std::stoi(text.substr(0, 2)) - 1;
+    tm.tm_mday = std::stoi(text.substr(3, 2));
+    tm.tm_year = std::stoi(text.substr(6, 4)) - 1900;
+    tm.tm_hour = std::stoi(text.substr(11, 2));
+    tm.tm_min = std::stoi(text.substr(14, 2));
+    tm.tm_sec = std::stoi(text.substr(17, 2));
+    out = timegm(&tm);
+    // timegm carries fields over (02/30 becomes 03/02): such a text is no date.
+    return wallText(out) == text;
+}
+
+// A value of a column in use for "table fill": six octets ending in the row
+// for a MAC, "r<row>c<col>" for text, 10.0.<row/256>.<row%256> for an
+// address, the row number for numbers.
+Value sampleValue(Value v, size_t row, uint32_t col) {
+    auto n = static_cast<unsigned>(row);
+    if (v.type == 's' && v.bytes.size() == 6 && v.bytes.find_first_not_of('\0') == std::string::npos)
+        v.bytes = std::string{0, 0x11, 0x22, 0x33, 0, static_cast<char>(n)};
+    else if (v.type == 's')
+        v.bytes = "r" + std::to_string(n) + "c" + std::to_string(col);
+    else if (v.type == 'a')
+        v.bytes = std::string{10, 0, static_cast<char>(n / 256), static_cast<char>(n % 256)};
+    else if (v.type != 'o')
+        v.num = n;
+    return v;
 }
 
 Value integer(long v) {
@@ -82,8 +103,55 @@ Value integer(long v) {
 
 }  // namespace
 
+// The device's command variables: what each takes, reads back and starts.
+// A later screen's device behaviour is one row here and one handler.
+const std::vector<CommandVariable>& Simulator::builtInCommands() {
+    static const std::vector<CommandVariable> table = {
+        // name                             idle          accepts                 waits            starts
+        {"deviceSettingApply",             0,            {1},                    {},              &Simulator::applySettings},
+        {"deviceSettingDiscard",           0,            {1},                    {},              &Simulator::discardSettings},
+        {"deviceRestart",                  0,            {1},                    {},              &Simulator::restartAfterAnswer},
+        {"tftpcommand",                    4,            {2, 3, 5},              {2, 3, 5},       &Simulator::tftpTransfer},
+        {"tftpUpgradeSettingCommand",      6,            {1, 2, 3, 4, 7, 8, 9},  {1, 3, 7, 8, 9}, &Simulator::upgrade},
+        {"systemLogGetLog",                0,            {1},                    {1},             &Simulator::uploadLog},
+        {"systemLogClearLocalLog",         0,            {1},                    {},              &Simulator::clearLog},
+        {"dot11ApMode",                    std::nullopt, {},                     {},              &Simulator::changeApMode},
+        {"refreshCurrentDynamicList",      0,            {1},                    {1},             &Simulator::refreshLeases},
+        {"refreshCurrentStaticList",       0,            {1},                    {1},             &Simulator::refreshLeases},
+        {"dhcpServerStaticDelete",         0,            {},                     {},              &Simulator::deleteStaticLease},
+        {"managerDelete",                  0,            {},                     {},              &Simulator::deleteManagerRange},
+        {"dot3Clear",                      0,            {1},                    {},              &Simulator::clearCounters},
+        {"dot11Clear",                     0,            {1},                    {},              &Simulator::clearCounters},
+        {"dot11ClientInformationRefresh",  0,            {1},                    {1},             &Simulator::refreshTable},
+        {"dot11WdsRefresh",                0,            {1},                    {1},             &Simulator::refreshTable},
+        {"dot11ARPSpoofingPreventionAction", std::nullopt, {0, 1},               {},              &Simulator::arpGateway},
+        {"emailNtfMailServerIndex",        std::nullopt, {1, 2, 3},              {},              &Simulator::switchMailService},
+        {"dot11VlanStatus",                std::nullopt, {0, 1},                 {},              &Simulator::enableVlans},
+        {"dot11VlanListSurveydelete",      0,            {1},                    {},              &Simulator::deleteVlan},
+        {"dot11PortListRefresh",           0,            {1},                    {},              &Simulator::refreshPortList},
+        {"dot11RogueApSurveyRefresh",      0,            {1},                    {1},             &Simulator::scanRogueAps},
+        {"dot11RogueApAddtoValid",         0,            {},                     {},              &Simulator::classifyRogueAp},
+        {"dot11RogueApAddtoNeighbor",      0,            {},                     {},              &Simulator::classifyRogueAp},
+        {"dot11RogueApAddtoRouge",         0,            {},                     {},              &Simulator::classifyRogueAp},
+        {"dot11RogueApAddtoNew",           0,            {},                     {},              &Simulator::classifyRogueAp},
+        {"deviceFactoryDefault",           0,            {1},                    {},              &Simulator::factoryDefault},
+        {"languagePackClear",              0,            {1},                    {},              &Simulator::clearLanguagePack},
+        {"dot11AutoRekeyControl",          std::nullopt, {0, 1},                 {},              &Simulator::rekey},
+        {"dot11MssidAutoRekeyControl",     std::nullopt, {0, 1},                 {},              &Simulator::rekey},
+        {"dot11RemoteApMacAddressDeleteAll", 0,          {1},                    {},              &Simulator::deleteAllPeers},
+        {"dot11SiteSurveyRefresh",         0,            {1},                    {1},             &Simulator::survey},
+        {"dot11WdsSiteSurveyRefresh",      0,            {1},                    {1},             &Simulator::survey},
+        {"dot11MacCloneAddressRefresh",    0,            {1},                    {},              &Simulator::publishCloneCandidates},
+        {"dot11QosRulesDelete",            0,            {},                     {},              &Simulator::deleteQosRule},
+        {"dot11ApArrayScan",               0,            {1},                    {1},             &Simulator::scanArrays},
+        {"dot11ScheduleAction",            0,            {},                     {},              &Simulator::scheduleCommand},
+    };
+    return table;
+}
+
 Simulator::Simulator(DeviceModel model, SimSettings settings)
     : model_(std::move(model)), settings_(std::move(settings)), started_(Clock::now()), log_(model_.logLines) {
+    for (const CommandVariable& c : builtInCommands()) commands_[c.name] = c;
     if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe_[0] = wakePipe_[1] = -1;
     for (const auto& [oid, o] : model_.store.objects()) initial_[oid] = o.value;
     loadApplied();
@@ -98,82 +166,40 @@ Simulator::~Simulator() {
         if (fd >= 0) close(fd);
 }
 
+void Simulator::define(CommandVariable command) {
+    std::string name = command.name;
+    commands_[name] = std::move(command);
+}
+
 uint32_t Simulator::uptimeTicks() const {
     auto cs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count() / 10;
     return static_cast<uint32_t>(cs);
 }
 
+std::string Simulator::deviceTime() const {
+    return wallText(localWallTime(std::time(nullptr)) + clockOffset_);
+}
+
 Value Simulator::served(const Object& o) const {
-    if (o.name == kClockName) return clockValue();
     if (maskSecrets_ && isSecret(o)) {
         Value masked = o.value;
         masked.bytes.assign(o.value.bytes.size(), '*');
         return masked;
     }
-    if (!o.uptime) return o.value;
     Value v;
-    v.type = 't';
-    v.num = uptimeTicks();
-    return v;
-}
-
-// The device clock: sntpTimeofDay reads the running clock as
-// "MM/DD/YYYY hh:mm:ss"; a write in that form sets it, anything else is
-// refused with wrongValue. The clock runs at the host's pace from the host's
-// local time plus the offset the last write left.
-namespace {
-
-// The host's local wall-clock time as seconds since the epoch, counted as if
-// it were UTC so that the device's date arithmetic needs no time zone.
-int64_t hostWallSeconds() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return static_cast<int64_t>(t) + tm.tm_gmtoff;
-}
-
-bool parseClock(const std::string& text, int64_t& out) {
-    if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
-        return false;
-    long month, day, year, hour, minute, second;
-    if (!number(text.substr(0, 2), 1, 12, month) || !number(text.substr(3, 2), 1, 31, day) ||
-        !number(text.substr(6, 4), 1970, 9999, year) || !number(text.substr(11, 2), 0, 23, hour) ||
-        !number(text.substr(14, 2), 0, 59, minute) || !number(text.substr(17, 2), 0, 59, second))
-        return false;
-    std::tm tm{};
-    tm.tm_year = static_cast<int>(year - 1900);
-    tm.tm_mon = static_cast<int>(month - 1);
-    tm.tm_mday = static_cast<int>(day);
-    tm.tm_hour = static_cast<int>(hour);
-    tm.tm_min = static_cast<int>(minute);
-    tm.tm_sec = static_cast<int>(second);
-    std::time_t t = timegm(&tm);
-    // timegm carries a day past the month's end into the next month.
-    if (tm.tm_mday != day) return false;
-    out = static_cast<int64_t>(t);
-    return true;
-}
-
-}  // namespace
-
-Value Simulator::clockValue() const {
-    std::time_t t = static_cast<std::time_t>(hostWallSeconds() + clockOffset_);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%m/%d/%Y %H:%M:%S", &tm);
-    Value v;
-    v.type = 's';
-    v.bytes = buf;
-    return v;
-}
-
-int Simulator::setClock(const Value& v) {
-    int64_t seconds = 0;
-    if (v.type != 's' || !parseClock(v.bytes, seconds)) return kWrongValue;
-    clockOffset_ = seconds - hostWallSeconds();
-    return kNoError;
+    switch (o.computed) {
+    case Computed::None:
+        return o.value;
+    case Computed::Uptime:
+        v.type = 't';
+        v.num = uptimeTicks();
+        return v;
+    case Computed::Clock:
+        v.type = 's';
+        v.bytes = deviceTime();
+        return v;
+    }
+    return o.value;
 }
 
 int Simulator::injectedError(const Oid& oid) const {
@@ -192,50 +218,37 @@ Oid Simulator::named(const std::string& name) const {
     return o;
 }
 
-void Simulator::resetCommand(const std::string& name) {
-    auto it = commandIdleValues().find(name);
-    if (it == commandIdleValues().end()) return;
-    if (Object* o = model_.store.find(named(name))) o->value = integer(it->second);
+const CommandVariable* Simulator::commandAt(const Oid& oid, CommandWrite* write) const {
+    const Object* o = model_.store.find(oid);
+    if (!o) return nullptr;
+    if (o->computed == Computed::Clock) {
+        static const CommandVariable clock{"", std::nullopt, {}, {}, &Simulator::setClock};
+        return &clock;
+    }
+    std::string name = o->name;
+    std::optional<DeviceModel::Cell> cell;
+    if (name.empty() && (cell = model_.cellAt(oid))) name = cell->table->columns.at(cell->column).name;
+    auto it = commands_.find(name);
+    if (name.empty() || it == commands_.end()) return nullptr;
+    if (write && cell) {
+        write->table = cell->table;
+        write->column = cell->column;
+        write->slot = cell->slot;
+    }
+    return &it->second;
 }
 
-bool Simulator::hasBehaviour(const Oid& oid) const {
-    const Object* o = model_.store.find(oid);
-    if (!o) return false;
-    static const char* names[] = {"deviceRestart",   "deviceSettingApply", "deviceSettingDiscard",
-                                  "tftpcommand",     "tftpUpgradeSettingCommand", "systemLogGetLog",
-                                  "systemLogClearLocalLog", kClockName, "dot11ApMode",
-                                  "refreshCurrentDynamicList", "refreshCurrentStaticList", "dhcpServerStaticDelete",
-                                  "managerDelete",   "dot3Clear",       "dot11Clear",
-                                  "dot11ClientInformationRefresh", "dot11WdsRefresh",
-                                  "dot11ARPSpoofingPreventionAction", "emailNtfMailServerIndex",
-                                  "dot11VlanStatus", "dot11PortListRefresh",
-                                  "dot11RogueApSurveyRefresh", "dot11RogueApAddtoValid", "dot11RogueApAddtoNeighbor",
-                                  "dot11RogueApAddtoRouge", "dot11RogueApAddtoNew",
-                                  "deviceFactoryDefault", "languagePackClear",
-                                  "dot11AutoRekeyControl", "dot11RemoteApMacAddressDeleteAll",
-                                  "dot11SiteSurveyRefresh", "dot11WdsSiteSurveyRefresh",
-                                  "dot11MacCloneAddressRefresh", "dot11QosRulesDelete",
-                                  "dot11ApArrayScan", "dot11ScheduleAction"};
-    if (!commandColumn(oid).empty()) return true;
-    return std::find(std::begin(names), std::end(names), o->name) != std::end(names);
-}
+bool Simulator::hasBehaviour(const Oid& oid) const { return commandAt(oid) != nullptr; }
 
 bool Simulator::defers(const Oid& oid, const Value& v) const {
-    const Object* o = model_.store.find(oid);
-    if (!o || v.type != 'i') return false;
-    if (o->name == "tftpcommand") return v.num == 2 || v.num == 3 || v.num == 5;
-    if (o->name == "tftpUpgradeSettingCommand") return v.num == 1 || v.num == 3 || (v.num >= 7 && v.num <= 9);
-    if (o->name == "systemLogGetLog") return v.num == 1;
-    if (o->name == "refreshCurrentDynamicList" || o->name == "refreshCurrentStaticList") return v.num == 1;
-    if (o->name == "dot11ClientInformationRefresh" || o->name == "dot11WdsRefresh") return v.num == 1;
-    if (o->name == "dot11RogueApSurveyRefresh") return v.num == 1;
-    if (o->name == "dot11SiteSurveyRefresh" || o->name == "dot11WdsSiteSurveyRefresh") return v.num == 1;
-    if (o->name == "dot11ApArrayScan") return v.num == 1;
-    return false;
+    const CommandVariable* c = commandAt(oid);
+    return c && v.type == 'i' && std::find(c->waits.begin(), c->waits.end(), v.num) != c->waits.end();
 }
 
 void Simulator::settle(const Oid& oid) {
-    if (const Object* o = model_.store.find(oid)) resetCommand(o->name);
+    const CommandVariable* c = commandAt(oid);
+    Object* o = model_.store.find(oid);
+    if (c && c->idle && o && o->value.type == 'i') o->value = integer(*c->idle);
 }
 
 int Simulator::command(const Oid& oid, const Value& v, const std::string& requestKey, Done done) {
@@ -246,89 +259,66 @@ int Simulator::command(const Oid& oid, const Value& v, const std::string& reques
     }
     std::string key = requestKey + " " + oidText(oid);
     auto f = finished_.find(key);
-    if (f != finished_.end()) return f->second.status;
+    if (f != finished_.end()) {
+        settle(oid);
+        return f->second.status;
+    }
     auto p = pending_.find(key);
     if (p != pending_.end()) {
         p->second.waiters.push_back(std::move(done));
         return -1;
     }
-    const Object* o = model_.store.find(oid);
-    if (!o) return kGenErr;
     pending_[key].waiters.push_back(std::move(done));
-    const std::string column = commandColumn(oid);
-    int status = column.empty() ? startCommand(o->name, v, [this, key](int s) { finish(key, s); })
-                                : columnCommand(column, oid, v);
+    int status = startCommand(oid, v, [this, key, oid](int s) { finish(key, oid, s); });
     if (status >= 0) {
         pending_.erase(key);
         finished_[key] = {status, now};
+        settle(oid);
     }
     return status;
 }
 
-void Simulator::finish(const std::string& key, int status) {
+void Simulator::finish(const std::string& key, const Oid& oid, int status) {
     auto p = pending_.find(key);
     if (p == pending_.end()) return;
     std::vector<Done> waiters = std::move(p->second.waiters);
     pending_.erase(p);
     finished_[key] = {status, Clock::now()};
+    settle(oid);
     for (Done& d : waiters) d(status);
 }
 
-// ARP spoofing prevention: the gateway table publishes only the gateways in
-// use, in rows 1..n (index .1, address .2, MAC .3). The action written with
-// an address and a MAC address adds the pair (1) or deletes the gateway that
-// has both (0); the gateways after a deleted one move up a row.
-namespace {
-
-const char* const kArpGatewayEntry = "1.3.6.1.4.1.28687.10.37.40.3.15.2.4.1";
-constexpr size_t kMaxArpGateways = 8;
-
-Oid arpCell(uint32_t column, size_t row) {
-    Oid o;
-    parseOid(kArpGatewayEntry, o);
-    o.push_back(column);
-    o.push_back(static_cast<uint32_t>(row));
-    return o;
-}
-
-int arpCommand(ObjectStore& store, long action) {
-    if (action != 0 && action != 1) return kWrongValue;
-    Oid ipOid, macOid;
-    store.oidOf("dot11ARPSpoofingPreventionIpAddress", ipOid);
-    store.oidOf("dot11ARPSpoofingPreventionMacAddress", macOid);
-    const Value ip = store.find(ipOid)->value;
-    const Value mac = store.find(macOid)->value;
+// ARP spoofing prevention: the action written with an address and a MAC
+// address adds the pair (1) or deletes the gateway that has both (0). The
+// gateway table is dynamic: it holds only the gateways in use, in rows 1..n
+// (index .1, address .2, MAC .3), and the gateways after a deleted one move
+// up a row.
+int Simulator::arpGateway(const CommandWrite& w, Done) {
+    const ModelTable* t = model_.tableNamed("dot11ARPSpoofingPreventionTable");
+    if (!t) return kGenErr;
+    const Value ip = model_.store.find(named("dot11ARPSpoofingPreventionIpAddress"))->value;
+    const Value mac = model_.store.find(named("dot11ARPSpoofingPreventionMacAddress"))->value;
     if (mac.bytes.size() != 6) return kWrongValue;
-
-    std::vector<std::pair<Value, Value>> rows;
-    for (size_t r = 1;; ++r) {
-        const Object* a = store.find(arpCell(2, r));
-        const Object* m = store.find(arpCell(3, r));
-        if (!a || !m) break;
-        rows.emplace_back(a->value, m->value);
+    std::optional<size_t> match;
+    bool taken = false;  // the address or the MAC address already bound
+    for (size_t slot = 0; slot < t->indexes.size() && !model_.slotFree(*t, slot); ++slot) {
+        std::map<uint32_t, Value> row = model_.slotValues(*t, slot);
+        if (row[2] == ip && row[3] == mac) match = slot;
+        taken = taken || row[2] == ip || row[3] == mac;
     }
-    if (action == 1) {
-        // Full, or the address or the MAC address already bound.
-        auto taken = [&](const std::pair<Value, Value>& g) { return g.first == ip || g.second == mac; };
-        if (rows.size() >= kMaxArpGateways || std::any_of(rows.begin(), rows.end(), taken)) return kGenErr;
-        rows.emplace_back(ip, mac);
-    } else {
-        auto it = std::find(rows.begin(), rows.end(), std::make_pair(ip, mac));
-        if (it == rows.end()) return kGenErr;
-        rows.erase(it);
+    if (w.value.num == 1) {
+        std::optional<size_t> slot = taken ? std::nullopt : model_.firstFreeSlot(*t);
+        if (!slot) return kGenErr;
+        model_.fillSlot(*t, *slot, {{1, integer(static_cast<long>(*slot) + 1)}, {2, ip}, {3, mac}});
+        return kNoError;
     }
-    Oid entry;
-    parseOid(kArpGatewayEntry, entry);
-    store.erasePrefix(entry);
-    for (size_t r = 1; r <= rows.size(); ++r) {
-        store.put(arpCell(1, r), integer(static_cast<long>(r)), false);
-        store.put(arpCell(2, r), rows[r - 1].first, true);
-        store.put(arpCell(3, r), rows[r - 1].second, true);
-    }
+    if (!match) return kGenErr;
+    model_.deleteAndCompact(*t, *match);
+    // The index column holds each row's own number.
+    for (size_t slot = *match; slot < t->indexes.size() && !model_.slotFree(*t, slot); ++slot)
+        model_.fillSlot(*t, slot, {{1, integer(static_cast<long>(slot) + 1)}});
     return kNoError;
 }
-
-}  // namespace
 
 // E-mail notification: one row (.1) of DeviceRoot.5.4.11.1.1. Sender,
 // recipient, server, authentication, password, port, SSL and user belong to
@@ -374,8 +364,8 @@ std::map<uint32_t, Value> mailPreset(long service) {
 
 }  // namespace
 
-int Simulator::switchMailService(long service) {
-    if (service < 1 || service > 3) return kWrongValue;
+int Simulator::switchMailService(const CommandWrite& w, Done) {
+    const long service = w.value.num;
     if (service == mailService_) return kNoError;
     std::map<uint32_t, Value>& shown = mailServices_[mailService_];
     for (uint32_t col : kMailServiceColumns)
@@ -388,199 +378,101 @@ int Simulator::switchMailService(long service) {
     return kNoError;
 }
 
-int Simulator::startCommand(const std::string& name, const Value& v, Done done) {
-    if (name == kClockName) return setClock(v);
-    if (name == "dot11ARPSpoofingPreventionAction") return arpCommand(model_.store, v.num);
-    if (name == "emailNtfMailServerIndex") return switchMailService(v.num);
-    long x = v.num;
-    auto restartAfterAnswer = [&] {
-        restartPending_ = true;
-        resetCommand(name);
-        return kNoError;
-    };
-    if (name == "deviceSettingApply" || name == "deviceSettingDiscard" || name == "deviceRestart") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        if (name == "deviceSettingApply") {
-            resetCommand(name);
-            snapshotApplied();
-            saveApplied();
-            addLog("System", "Settings applied");
-        } else if (name == "deviceSettingDiscard") {
-            for (auto& [oid, value] : applied_)
-                if (Object* o = model_.store.find(oid)) o->value = value;
-            addLog("System", "Settings discarded");
-        }
-        return restartAfterAnswer();
+int Simulator::startCommand(const Oid& oid, const Value& v, Done done) {
+    CommandWrite write;
+    const CommandVariable* c = commandAt(oid, &write);
+    if (!c) return kGenErr;
+    write.value = v;
+    write.name = c->name;
+    // A command with a list of values does nothing for its idle one; one
+    // that takes any value (a row index, say) leaves every value to its handler.
+    if (v.type == 'i' && !c->accepts.empty()) {
+        if (c->idle && v.num == *c->idle) return kNoError;
+        if (std::find(c->accepts.begin(), c->accepts.end(), v.num) == c->accepts.end()) return kWrongValue;
     }
-    if (name == "deviceFactoryDefault" || name == "languagePackClear") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        if (name == "languagePackClear") {
-            resetCommand(name);
-            addLog("System", "Language pack cleared");
-            return kNoError;
-        }
-        factoryReset();
-        return restartAfterAnswer();
+    return c->start(*this, write, std::move(done));
+}
+
+int Simulator::restartAfterAnswer(const CommandWrite&, Done) {
+    restartPending_ = true;
+    return kNoError;
+}
+
+int Simulator::applySettings(const CommandWrite& w, Done done) {
+    snapshotApplied();
+    saveApplied();
+    addLog("System", "Settings applied");
+    return restartAfterAnswer(w, std::move(done));
+}
+
+int Simulator::discardSettings(const CommandWrite& w, Done done) {
+    for (auto& [oid, value] : applied_)
+        if (Object* o = model_.store.find(oid)) o->value = value;
+    addLog("System", "Settings discarded");
+    return restartAfterAnswer(w, std::move(done));
+}
+
+int Simulator::upgrade(const CommandWrite& w, Done done) {
+    switch (w.value.num) {
+    case 4: return restartAfterAnswer(w, std::move(done));
+    case 2: return kNoError;
+    default: install(w.value.num, std::move(done)); return -1;
     }
-    if (name == "tftpUpgradeSettingCommand") {
-        switch (x) {
-        case 4: return restartAfterAnswer();
-        case 2: case 6: resetCommand(name); return kNoError;
-        case 1: case 3: case 7: case 8: case 9: install(x, std::move(done)); return -1;
-        default: return kWrongValue;
-        }
-    }
-    if (name == "tftpcommand") {
-        const Value& server = model_.store.find(named("tftpServerIPAddress"))->value;
-        std::string file = model_.store.find(named("tftpRemoteFileName"))->value.bytes;
-        auto answer = [this, done](bool ok) {
-            resetCommand("tftpcommand");
-            done(ok ? kNoError : kGenErr);
-        };
-        switch (x) {
-        case 4: return kNoError;
-        case 2: {
-            if (fetchRunning_) return kGenErr;
-            bool started = runTransfer(true, server, file, {}, [this, answer, file](bool ok, std::string data) {
-                fetchRunning_ = false;
-                fetchOk_ = ok;
-                fetched_ = ok ? std::move(data) : std::string();
-                fetchedName_ = ok ? file : std::string();
-                std::vector<std::function<void()>> waiters;
-                waiters.swap(fetchWaiters_);
-                for (auto& w : waiters) w();
-                answer(ok);
-            });
-            if (!started) return kGenErr;
-            fetchRunning_ = true;
-            return -1;
-        }
-        case 3:
-        case 5: {
-            // "Put" sends the configuration; "putacl" the access list (none
-            // kept by this model yet: an empty file).
-            std::string data = x == 3 ? configDump() : std::string();
-            return runTransfer(false, server, file, std::move(data), [answer](bool ok, std::string) { answer(ok); })
-                       ? -1
-                       : kGenErr;
-        }
-        default: return kWrongValue;
-        }
-    }
-    if (name == "systemLogGetLog") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        if (!logUpload_) {
-            // A device that answers the command without sending anything.
-            resetCommand(name);
-            return kNoError;
-        }
-        const Value& server = model_.store.find(named("systemLogTFTPServerIPAddress"))->value;
-        std::string file = model_.store.find(named("systemLogFileName"))->value.bytes;
-        return runTransfer(false, server, file, logText(),
-                           [this, done](bool ok, std::string) {
-                               resetCommand("systemLogGetLog");
-                               done(ok ? kNoError : kGenErr);
-                           })
-                   ? -1
-                   : kGenErr;
-    }
-    if (name == "managerDelete") {
-        // Frees the administrator address range in the row of this index.
-        if (x == 0) return kNoError;
-        resetCommand(name);
-        return freeTableRow("managerIpAddressTable", x);
-    }
-    if (name == "dot11ApMode") {
-        // The new mode waits for the next apply; WDS and client mode end multi-SSID.
-        if (Object* status = model_.store.find(named("dot11ApModeStatus"))) status->value.bytes = "changed";
-        if (x == 3 || x == 4)
-            if (Object* multi = model_.store.find(named("dot11MssidState"))) multi->value = integer(0);
-        return kNoError;
-    }
-    if (name == "dot11AutoRekeyControl") return changeRekeying(x, named("dot11AutoRekeyPassPhrase"));
-    if (name == "dot11RemoteApMacAddressDeleteAll" || name == "dot11SiteSurveyRefresh" ||
-        name == "dot11WdsSiteSurveyRefresh" || name == "dot11MacCloneAddressRefresh") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        if (name == "dot11SiteSurveyRefresh" || name == "dot11WdsSiteSurveyRefresh") {
-            survey(name, std::move(done));
-            return -1;
-        }
-        if (name == "dot11RemoteApMacAddressDeleteAll") freeAllRows("dot11RemoteApTable");
-        else publishCloneCandidates();
-        resetCommand(name);
-        return kNoError;
-    }
-    if (name == "refreshCurrentDynamicList" || name == "refreshCurrentStaticList") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        refreshLeases(name, std::move(done));
+}
+
+int Simulator::tftpTransfer(const CommandWrite& w, Done done) {
+    const Value& server = model_.store.find(named("tftpServerIPAddress"))->value;
+    std::string file = model_.store.find(named("tftpRemoteFileName"))->value.bytes;
+    auto answer = [done](bool ok) { done(ok ? kNoError : kGenErr); };
+    if (w.value.num == 2) {
+        if (fetchRunning_) return kGenErr;
+        bool started = runTransfer(true, server, file, {}, [this, answer, file](bool ok, std::string data) {
+            fetchRunning_ = false;
+            fetchedName_ = ok ? file : std::string();
+            fetchOk_ = ok;
+            fetched_ = ok ? std::move(data) : std::string();
+            std::vector<std::function<void()>> waiters;
+            waiters.swap(fetchWaiters_);
+            for (auto& f : waiters) f();
+            answer(ok);
+        });
+        if (!started) return kGenErr;
+        fetchRunning_ = true;
         return -1;
     }
-    if (name == "dhcpServerStaticDelete") {
-        resetCommand(name);
-        return freeTableRow("dhcpServerStaticTable", x);
-    }
-    if (name == "dot11VlanStatus") return enableVlans(x);
-    if (name == "dot11PortListRefresh") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        refreshPortList();
-        resetCommand(name);
-        return kNoError;
-    }
-    if (name == "dot11QosRulesDelete") {
-        resetCommand(name);
-        return deleteAndCompact("dot11QosRulesTable", x);
-    }
-    if (name == "dot11ApArrayScan") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        scanArrays(std::move(done));
-        return -1;
-    }
-    if (name == "systemLogClearLocalLog") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        log_.clear();
-        resetCommand(name);
-        return kNoError;
-    }
-    if (name == "dot3Clear" || name == "dot11Clear") {
-        // "clear" resets the counters of the row: every column from the
-        // first counter up to the clear column.
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        Oid column = named(name == "dot3Clear" ? "dot3TransmittedPacketCount" : "dot11TransmittedPacketCount");
-        const Oid clear = named(name);
-        for (; column < clear; ++column[column.size() - 2])
-            if (Object* o = model_.store.find(column)) o->value = integer(0);
-        resetCommand(name);
-        return kNoError;
-    }
-    if (name == "dot11ClientInformationRefresh" || name == "dot11WdsRefresh") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        rebuildTable(name == "dot11WdsRefresh" ? "wdsInformation" : "clients", name, std::move(done));
-        return -1;
-    }
-    if (name == "dot11RogueApSurveyRefresh") {
-        if (x == 0) return kNoError;
-        if (x != 1) return kWrongValue;
-        scanRogueAps(std::move(done));
-        return -1;
-    }
-    if (name.rfind("dot11RogueApAddto", 0) == 0) {
-        resetCommand(name);
-        return classifyRogueAp(name, x);
-    }
-    if (name == "dot11ScheduleAction") {
-        resetCommand(name);
-        return scheduleCommand(x);
-    }
+    // "Put" sends the configuration; "putacl" the access list (none kept by
+    // this model yet: an empty file).
+    std::string data = w.value.num == 3 ? configDump() : std::string();
+    return runTransfer(false, server, file, std::move(data), [answer](bool ok, std::string) { answer(ok); }) ? -1
+                                                                                                             : kGenErr;
+}
+
+int Simulator::uploadLog(const CommandWrite&, Done done) {
+    if (!logUpload_) return kNoError;  // a device that answers the command without sending anything
+    const Value& server = model_.store.find(named("systemLogTFTPServerIPAddress"))->value;
+    std::string file = model_.store.find(named("systemLogFileName"))->value.bytes;
+    return runTransfer(false, server, file, logText(), [done](bool ok, std::string) { done(ok ? kNoError : kGenErr); })
+               ? -1
+               : kGenErr;
+}
+
+int Simulator::clearLog(const CommandWrite&, Done) {
+    log_.clear();
+    return kNoError;
+}
+
+// The new mode waits for the next restart; WDS and client mode end multi-SSID.
+int Simulator::changeApMode(const CommandWrite& w, Done) {
+    if (Object* status = model_.store.find(named("dot11ApModeStatus"))) status->value.bytes = "changed";
+    if (w.value.num == 3 || w.value.num == 4)
+        if (Object* multi = model_.store.find(named("dot11MssidState"))) multi->value = integer(0);
+    return kNoError;
+}
+
+int Simulator::setClock(const CommandWrite& w, Done) {
+    std::time_t set = 0;
+    if (w.value.type != 's' || !parseClockText(w.value.bytes, set)) return kWrongValue;
+    clockOffset_ = static_cast<long>(set - localWallTime(std::time(nullptr)));
     return kNoError;
 }
 
@@ -613,39 +505,45 @@ Value octets(const std::string& bytes, char type) {
 
 }  // namespace
 
-void Simulator::refreshLeases(const std::string& command, Done done) {
+int Simulator::refreshLeases(const CommandWrite& w, Done done) {
     // The answer waits until the table has been rebuilt.
-    after(kLeaseRebuildMs, [this, command, done] {
-        publishLeases(command == "refreshCurrentDynamicList");
-        resetCommand(command);
+    bool dynamic = w.name == "refreshCurrentDynamicList";
+    after(kLeaseRebuildMs, [this, dynamic, done] {
+        publishLeases(dynamic);
         done(kNoError);
     });
-}
-
-const ModelTable* Simulator::staticLeaseTable() const { return tableNamed("dhcpServerStaticTable"); }
-
-const ModelTable* Simulator::tableNamed(const std::string& name) const {
-    for (const ModelTable& t : model_.tables)
-        if (t.name == name) return &t;
-    return nullptr;
+    return -1;
 }
 
 // Every cell of the row back to its free value; an index that names no
 // slot is refused.
 int Simulator::freeTableRow(const std::string& table, long index) {
-    const ModelTable* t = tableNamed(table);
+    const ModelTable* t = model_.tableNamed(table);
     if (!t) return kGenErr;
-    for (const Oid& idx : t->indexes) {
-        if (idx.back() != static_cast<uint32_t>(index)) continue;
-        for (const auto& [col, free] : t->freeValues) {
-            Oid o = t->entry;
-            o.push_back(col);
-            o.insert(o.end(), idx.begin(), idx.end());
-            if (Object* cell = model_.store.find(o)) cell->value = free;
-        }
-        return kNoError;
-    }
-    return kWrongValue;
+    std::optional<size_t> slot;
+    if (index > 0) slot = model_.slotOfRow(*t, static_cast<uint32_t>(index));
+    if (!slot) return kWrongValue;
+    model_.freeSlot(*t, *slot);
+    return kNoError;
+}
+
+int Simulator::deleteStaticLease(const CommandWrite& w, Done) {
+    return freeTableRow("dhcpServerStaticTable", w.value.num);
+}
+
+// Frees the administrator address range in the row of this index.
+int Simulator::deleteManagerRange(const CommandWrite& w, Done) {
+    return w.value.num == 0 ? kNoError : freeTableRow("managerIpAddressTable", w.value.num);
+}
+
+// Resets the counters of the row: every column from the first counter up to
+// the clear column.
+int Simulator::clearCounters(const CommandWrite& w, Done) {
+    Oid column = named(w.name == "dot3Clear" ? "dot3TransmittedPacketCount" : "dot11TransmittedPacketCount");
+    const Oid clear = named(w.name);
+    for (; column < clear; ++column[column.size() - 2])
+        if (Object* o = model_.store.find(column)) o->value = integer(0);
+    return kNoError;
 }
 
 // --- VLAN
@@ -660,37 +558,8 @@ constexpr uint32_t kVlanFirstPortColumn = 4;
 
 }  // namespace
 
-Object* Simulator::slotCell(const ModelTable& t, uint32_t col, size_t slot) {
-    if (slot >= t.indexes.size()) return nullptr;
-    Oid o = t.entry;
-    o.push_back(col);
-    o.insert(o.end(), t.indexes[slot].begin(), t.indexes[slot].end());
-    return model_.store.find(o);
-}
-
-std::string Simulator::commandColumn(const Oid& oid) const {
-    for (const char* name : {"dot11VlanListSurveydelete", "dot11MssidAutoRekeyControl"}) {
-        Oid column = named(name);
-        if (!column.empty() && oid.size() > column.size() && oidStartsWith(oid, column)) return name;
-    }
-    return {};
-}
-
-int Simulator::columnCommand(const std::string& column, const Oid& cell, const Value& v) {
-    if (column == "dot11VlanListSurveydelete") return deleteVlan(cell, v.num);
-    if (column == "dot11MssidAutoRekeyControl") {
-        // The new key goes to the rekey passphrase of the same SSID row.
-        const Oid control = named(column);
-        Oid target = named("dot11MssidAutoRekeyPassPhrase");
-        target.insert(target.end(), cell.begin() + static_cast<std::ptrdiff_t>(control.size()), cell.end());
-        return changeRekeying(v.num, target);
-    }
-    return kNoError;
-}
-
-int Simulator::enableVlans(long status) {
-    if (status != 0 && status != 1) return kWrongValue;
-    if (status == 0) return kNoError;
+int Simulator::enableVlans(const CommandWrite& w, Done) {
+    if (w.value.num == 0) return kNoError;
     if (Object* mode = model_.store.find(named("dot11ApMode")); mode && (mode->value.num == 3 || mode->value.num == 4))
         mode->value = integer(1);
     // "vlanID" becomes "disable", "both" becomes "ipaddress".
@@ -700,44 +569,36 @@ int Simulator::enableVlans(long status) {
     return kNoError;
 }
 
-int Simulator::deleteVlan(const Oid& cell, long value) {
-    if (value == 0) return kNoError;
-    if (value != 1) return kWrongValue;
-    const ModelTable* t = tableNamed("dot11GroupVlanTable");
-    if (!t) return kGenErr;
-    size_t slot = 0;
-    while (slot < t->indexes.size() && t->indexes[slot].back() != cell.back()) ++slot;
-    if (slot == t->indexes.size()) return kWrongValue;
-    // The VLANs after it move up one slot; the last slot becomes free.
-    for (size_t k = slot; k < t->indexes.size(); ++k)
-        for (const auto& [col, free] : t->freeValues) {
-            Object* to = slotCell(*t, col, k);
-            Object* from = slotCell(*t, col, k + 1);
-            if (to) to->value = from ? from->value : free;
-        }
+// The VLANs after the deleted one move up one slot; the last slot becomes free.
+int Simulator::deleteVlan(const CommandWrite& w, Done) {
+    model_.deleteAndCompact(*w.table, w.slot);
     return kNoError;
 }
 
-void Simulator::refreshPortList() {
-    const ModelTable* vlans = tableNamed("dot11GroupVlanTable");
-    const ModelTable* ports = tableNamed("dot11PortListTable");
-    if (!vlans || !ports) return;
+int Simulator::refreshPortList(const CommandWrite&, Done) {
+    const ModelTable* vlans = model_.tableNamed("dot11GroupVlanTable");
+    const ModelTable* ports = model_.tableNamed("dot11PortListTable");
+    if (!vlans || !ports) return kNoError;
     for (size_t p = 0; p < ports->indexes.size() && p < std::size(kVlanPortNames); ++p) {
         std::string tagged, untagged;
         for (size_t s = 0; s < vlans->indexes.size(); ++s) {
-            const Object* vid = slotCell(*vlans, kVlanVidColumn, s);
-            const Object* name = slotCell(*vlans, kVlanNameColumn, s);
-            const Object* member = slotCell(*vlans, kVlanFirstPortColumn + static_cast<uint32_t>(p), s);
-            if (!vid || !name || !member || vid->value.num == 0 || name->value.bytes.empty()) continue;
-            std::string& list = member->value.num == 1 ? tagged : untagged;
-            if (member->value.num != 1 && member->value.num != 2) continue;
-            list += (list.empty() ? "" : ",") + std::to_string(vid->value.num);
+            std::map<uint32_t, Value> vlan = model_.slotValues(*vlans, s);
+            const long member = vlan[kVlanFirstPortColumn + static_cast<uint32_t>(p)].num;
+            if (vlan[kVlanVidColumn].num == 0 || vlan[kVlanNameColumn].bytes.empty()) continue;
+            if (member != 1 && member != 2) continue;
+            std::string& list = member == 1 ? tagged : untagged;
+            list += (list.empty() ? "" : ",") + std::to_string(vlan[kVlanVidColumn].num);
         }
-        // Only the slots that exist: a test may have removed one.
-        const std::string texts[] = {tagged, untagged, kVlanPortNames[p]};
-        for (uint32_t col = 2; col <= 4; ++col)
-            if (Object* cell = slotCell(*ports, col, p)) cell->value.bytes = texts[col - 2];
+        // Only the cells that exist are written: a test may have removed one.
+        auto text = [](const std::string& t) {
+            Value v;
+            v.type = 's';
+            v.bytes = t;
+            return v;
+        };
+        model_.fillSlot(*ports, p, {{2, text(tagged)}, {3, text(untagged)}, {4, text(kVlanPortNames[p])}});
     }
+    return kNoError;
 }
 
 // Only live leases exist as rows: the table is erased and written anew
@@ -775,7 +636,7 @@ void Simulator::publishLeases(bool dynamic) {
         return;
     }
     if (!switchedOn("dhcpServerStaticControl")) return;
-    const ModelTable* t = staticLeaseTable();
+    const ModelTable* t = model_.tableNamed("dhcpServerStaticTable");
     if (!t) return;
     // Every slot in use whose status is "Enable", at its own index.
     for (const Oid& idx : t->indexes) {
@@ -792,33 +653,18 @@ void Simulator::publishLeases(bool dynamic) {
     }
 }
 
-// --- Tables whose rows in use stay at the front (QoS rules).
+// --- QoS: the rules stay in rows 1 … n.
 
-// Removes row `index` of the named model table and moves every later row up
-// one slot; the last slot becomes free. An index that names no slot is
-// refused.
-int Simulator::deleteAndCompact(const std::string& tableName, long index) {
-    const ModelTable* t = tableNamed(tableName);
+// Removes rule `index` and moves every later rule up one row; an index that
+// names no row is refused.
+int Simulator::deleteQosRule(const CommandWrite& w, Done) {
+    const ModelTable* t = model_.tableNamed("dot11QosRulesTable");
     if (!t) return kGenErr;
-    auto cell = [&](size_t slot, uint32_t col) {
-        Oid o = t->entry;
-        o.push_back(col);
-        o.insert(o.end(), t->indexes[slot].begin(), t->indexes[slot].end());
-        return model_.store.find(o);
-    };
-    for (size_t slot = 0; slot < t->indexes.size(); ++slot) {
-        if (t->indexes[slot].back() != static_cast<uint32_t>(index)) continue;
-        for (; slot < t->indexes.size(); ++slot) {
-            const bool last = slot + 1 == t->indexes.size();
-            for (const auto& [col, free] : t->freeValues) {
-                Object* here = cell(slot, col);
-                Object* next = last ? nullptr : cell(slot + 1, col);
-                if (here) here->value = next ? next->value : free;
-            }
-        }
-        return kNoError;
-    }
-    return kWrongValue;
+    std::optional<size_t> slot;
+    if (w.value.num > 0) slot = model_.slotOfRow(*t, static_cast<uint32_t>(w.value.num));
+    if (!slot) return kWrongValue;
+    model_.deleteAndCompact(*t, *slot);
+    return kNoError;
 }
 
 // --- AP array: the scan for arrays in reach and the member list.
@@ -845,13 +691,13 @@ std::string bytesOf(const unsigned char (&raw)[N]) {
 
 }  // namespace
 
-void Simulator::scanArrays(Done done) {
+int Simulator::scanArrays(const CommandWrite&, Done done) {
     // The answer waits until both lists are new.
     after(kArrayScanMs, [this, done] {
         publishArrays();
-        resetCommand("dot11ApArrayScan");
         done(kNoError);
     });
+    return -1;
 }
 
 // With the array on, the device's own array has two members: the device in
@@ -891,58 +737,48 @@ void Simulator::publishArrays() {
     putArray(octets("Lobby", 's'), octets(bytesOf(kNeighbourMaster.address), 'a'),
              octets(bytesOf(kNeighbourMaster.mac), 's'), 1, 1, 2);
 
-    const ModelTable* members = tableNamed("dot11APArrayMeberList");
+    const ModelTable* members = model_.tableNamed("dot11APArrayMeberList");
     if (!members) return;
     for (size_t slot = 0; slot < members->indexes.size(); ++slot) {
-        std::map<uint32_t, Value> cells = members->freeValues;
         if (enabled && slot == 0)
-            cells = {{3, integer(role)}, {4, self}, {5, selfMac}, {6, valueOf("sysLocation")}};
+            model_.fillSlot(*members, slot, {{3, integer(role)}, {4, self}, {5, selfMac}, {6, valueOf("sysLocation")}});
         else if (enabled && slot == 1)
-            cells = {{3, integer(peerRole)}, {4, peer}, {5, peerMac}, {6, octets(kOwnArrayPeer.location, 's')}};
-        for (const auto& [col, value] : cells) {
-            Oid o = members->entry;
-            o.push_back(col);
-            o.insert(o.end(), members->indexes[slot].begin(), members->indexes[slot].end());
-            if (Object* cell = model_.store.find(o)) cell->value = value;
-        }
+            model_.fillSlot(*members, slot,
+                            {{3, integer(peerRole)}, {4, peer}, {5, peerMac}, {6, octets(kOwnArrayPeer.location, 's')}});
+        else
+            model_.freeSlot(*members, slot);
     }
 }
 
 // --- Client and WDS information: tables the device rebuilds on request.
 
-void Simulator::rebuildTable(const std::string& table, const std::string& command, Done done) {
+int Simulator::refreshTable(const CommandWrite& w, Done done) {
+    const std::string table = w.name == "dot11WdsRefresh" ? "wdsInformation" : "clients";
     // A refresh that arrives while the table is being rebuilt waits for the
     // same rebuild.
     auto running = rebuilding_.find(table);
     if (running != rebuilding_.end()) {
         running->second.push_back(std::move(done));
-        return;
+        return -1;
     }
+    const ModelTable* t = model_.tableNamed(table);
+    if (!t) return kGenErr;
     rebuilding_[table].push_back(std::move(done));
     // While the device rebuilds the table every slot reads free; the rows
     // come back when it is ready, and only then is the command answered.
-    std::vector<std::pair<Oid, Value>> rows;
-    for (const ModelTable& t : model_.tables) {
-        if (t.name != table) continue;
-        for (const Oid& index : t.indexes)
-            for (const auto& [col, freeValue] : t.freeValues) {
-                Oid o = t.entry;
-                o.push_back(col);
-                o.insert(o.end(), index.begin(), index.end());
-                if (Object* obj = model_.store.find(o)) {
-                    rows.emplace_back(o, obj->value);
-                    obj->value = freeValue;
-                }
-            }
+    std::vector<std::pair<size_t, std::map<uint32_t, Value>>> rows;
+    for (size_t slot = 0; slot < t->indexes.size(); ++slot) {
+        if (t->dynamic && model_.slotFree(*t, slot)) continue;
+        rows.emplace_back(slot, model_.slotValues(*t, slot));
+        model_.freeSlot(*t, slot);
     }
-    after(kTableRebuildMs, [this, table, command, rows] {
-        for (const auto& [o, v] : rows)
-            if (Object* obj = model_.store.find(o)) obj->value = v;
+    after(kTableRebuildMs, [this, t, table, rows] {
+        for (const auto& [slot, cells] : rows) model_.fillSlot(*t, slot, cells);
         std::vector<Done> waiters = std::move(rebuilding_[table]);
         rebuilding_.erase(table);
-        resetCommand(command);
         for (Done& d : waiters) d(kNoError);
     });
+    return -1;
 }
 
 // --- Intrusion: the access points the device hears, with the class it
@@ -1033,7 +869,7 @@ void Simulator::publishHeardAtStart() {
         row[kApBssid] = octets(std::string(reinterpret_cast<const char*>(ap.bssid), 6), 's');
         row[kApBand] = integer(ap.band);
         row[kApSsid] = octets(ap.ssid, 's');
-        row[kApLastSeen] = clockValue();
+        row[kApLastSeen] = octets(deviceTime(), 's');
         row[kApType] = integer(ap.type);
         row[kApStatus] = integer(ap.status);
         rows.push_back(std::move(row));
@@ -1041,10 +877,10 @@ void Simulator::publishHeardAtStart() {
     publishSurvey(model_.store, std::move(rows));
 }
 
-void Simulator::scanRogueAps(Done done) {
+int Simulator::scanRogueAps(const CommandWrite&, Done done) {
     // A refresh that arrives during a scan waits for the same scan.
     rogueScanWaiters_.push_back(std::move(done));
-    if (rogueScanWaiters_.size() > 1) return;
+    if (rogueScanWaiters_.size() > 1) return -1;
     // While the device scans its survey is empty; the access points it hears
     // (those it heard before) come back when it answers, each with the class
     // it had, numbered anew in the order of channel and BSSID, the ones up
@@ -1053,16 +889,17 @@ void Simulator::scanRogueAps(Done done) {
     model_.store.erasePrefix(surveyEntry());
     after(kRogueScanMs, [this, heard]() mutable {
         for (SurveyRow& row : heard)
-            if (row.count(kApStatus) && row[kApStatus].num == kApUp) row[kApLastSeen] = clockValue();
+            if (row.count(kApStatus) && row[kApStatus].num == kApUp) row[kApLastSeen] = octets(deviceTime(), 's');
         publishSurvey(model_.store, std::move(heard));
         std::vector<Done> waiters;
         waiters.swap(rogueScanWaiters_);
-        resetCommand("dot11RogueApSurveyRefresh");
         for (Done& d : waiters) d(kNoError);
     });
+    return -1;
 }
 
-int Simulator::classifyRogueAp(const std::string& command, long row) {
+int Simulator::classifyRogueAp(const CommandWrite& w, Done) {
+    const long row = w.value.num;
     // The add-to variable names the class; its value the survey row.
     static const std::map<std::string, int> classes = {{"dot11RogueApAddtoValid", kApValid},
                                                        {"dot11RogueApAddtoNeighbor", kApNeighborhood},
@@ -1074,7 +911,7 @@ int Simulator::classifyRogueAp(const std::string& command, long row) {
     cell.push_back(static_cast<uint32_t>(row));
     Object* type = row > 0 ? model_.store.find(cell) : nullptr;
     if (!type) return kWrongValue;
-    type->value = integer(classes.at(command));
+    type->value = integer(classes.at(w.name));
     return kNoError;
 }
 
@@ -1096,9 +933,17 @@ bool Simulator::isSecret(const Object& o) const {
     return o.name.rfind("dot11MssidRADIUSSecret", 0) == 0;
 }
 
-int Simulator::changeRekeying(long control, const Oid& passphrase) {
-    if (control != 0 && control != 1) return kWrongValue;
-    if (control == 0) return kNoError;
+// The new key goes to the rekey passphrase of the primary network, or for a
+// multi-SSID row to that row's.
+int Simulator::rekey(const CommandWrite& w, Done) {
+    if (w.value.num == 0) return kNoError;
+    Oid passphrase = named(w.table ? "dot11MssidAutoRekeyPassPhrase" : "dot11AutoRekeyPassPhrase");
+    if (w.table) passphrase.insert(passphrase.end(), w.table->indexes[w.slot].begin(), w.table->indexes[w.slot].end());
+    makeRekeyKey(passphrase);
+    return kNoError;
+}
+
+void Simulator::makeRekeyKey(const Oid& passphrase) {
     static const char digits[] = "0123456789ABCDEF";
     std::string key;
     uint64_t seed =
@@ -1107,7 +952,6 @@ int Simulator::changeRekeying(long control, const Oid& passphrase) {
         key += digits[(seed >> 60) & 0xF];
     if (Object* o = model_.store.find(passphrase)) o->value.bytes = key;
     addLog("Security", "New WPA key of the periodical rekeying: " + key);
-    return kNoError;
 }
 
 // --- System commands, firmware images and the last fetched file.
@@ -1127,6 +971,16 @@ uint32_t crc32Of(const std::string& bytes) {
 }
 
 }  // namespace
+
+int Simulator::factoryDefault(const CommandWrite& w, Done done) {
+    factoryReset();
+    return restartAfterAnswer(w, std::move(done));
+}
+
+int Simulator::clearLanguagePack(const CommandWrite&, Done) {
+    addLog("System", "Language pack cleared");
+    return kNoError;
+}
 
 void Simulator::factoryReset() {
     // Every value the model gave back, applied as well; objects added since
@@ -1199,26 +1053,22 @@ Value mac(const unsigned char (&address)[6]) {
 
 }  // namespace
 
-void Simulator::freeAllRows(const std::string& table) {
-    const ModelTable* t = tableNamed(table);
-    if (!t) return;
-    for (const auto& [col, freeValue] : t->freeValues)
-        for (const Oid& index : t->indexes) {
-            Oid o = t->entry;
-            o.push_back(col);
-            o.insert(o.end(), index.begin(), index.end());
-            if (Object* obj = model_.store.find(o)) obj->value = freeValue;
-        }
+// Every WDS peer slot back to six zero octets.
+int Simulator::deleteAllPeers(const CommandWrite&, Done) {
+    if (const ModelTable* t = model_.tableNamed("dot11RemoteApTable"))
+        for (size_t slot = 0; slot < t->indexes.size(); ++slot) model_.freeSlot(*t, slot);
+    return kNoError;
 }
 
 // The survey table is empty while the radio listens; the rows arrive, and
 // the refresh is answered, when it is done. A refresh arriving meanwhile
 // waits for the same survey.
-void Simulator::survey(const std::string& command, Done done) {
+int Simulator::survey(const CommandWrite& w, Done done) {
+    const std::string command = w.name;
     auto running = rebuilding_.find(command);
     if (running != rebuilding_.end()) {
         running->second.push_back(std::move(done));
-        return;
+        return -1;
     }
     rebuilding_[command].push_back(std::move(done));
     const bool wds = command == "dot11WdsSiteSurveyRefresh";
@@ -1241,17 +1091,18 @@ void Simulator::survey(const std::string& command, Done done) {
         }
         std::vector<Done> waiters = std::move(rebuilding_[command]);
         rebuilding_.erase(command);
-        resetCommand(command);
         for (Done& d : waiters) d(kNoError);
     });
+    return -1;
 }
 
-void Simulator::publishCloneCandidates() {
+int Simulator::publishCloneCandidates(const CommandWrite&, Done) {
     Oid entry;
     parseOid(kCloneEntry, entry);
     model_.store.erasePrefix(entry);
     for (size_t i = 0; i < std::size(kLanAddresses); ++i)
         model_.store.put(cellOid(entry, 2, static_cast<uint32_t>(i + 1)), mac(kLanAddresses[i]), false);
+    return kNoError;
 }
 
 // --- Schedule: the rule command and the rule list.
@@ -1286,26 +1137,23 @@ Value text(const std::string& t) {
 
 }  // namespace
 
-int Simulator::scheduleCommand(long action) {
-    const ModelTable* rules = tableNamed("dot11ScheduleListTable");
+int Simulator::scheduleCommand(const CommandWrite& w, Done) {
+    const long action = w.value.num;
+    const ModelTable* rules = model_.tableNamed("dot11ScheduleListTable");
     if (!rules || (action != 0 && action != 1)) return rules ? kWrongValue : kGenErr;
     auto command = [this](const char* name) -> const Value& { return model_.store.find(named(name))->value; };
     const std::string name = command("dot11ScheduleRuleName").bytes;
     const int64_t ssid = command("dot11ScheduleSSIDIndex").num;
-    auto cell = [&](uint32_t col, size_t slot) { return slotCell(*rules, col, slot); };
+    auto cell = [&](uint32_t col, size_t slot) { return model_.slotValues(*rules, slot)[col]; };
     // The rules in use come first; a free slot has an empty name.
     size_t used = 0;
-    while (used < rules->indexes.size() && cell(kRuleName, used) && !cell(kRuleName, used)->value.bytes.empty())
-        ++used;
+    while (used < rules->indexes.size() && !cell(kRuleName, used).bytes.empty()) ++used;
 
     if (action == 0) {
         size_t slot = 0;
-        while (slot < used && !(cell(kRuleName, slot)->value.bytes == name && cell(kRuleSsidIndex, slot)->value.num == ssid))
-            ++slot;
+        while (slot < used && !(cell(kRuleName, slot).bytes == name && cell(kRuleSsidIndex, slot).num == ssid)) ++slot;
         if (slot == used) return kWrongValue;
-        for (size_t k = slot; k < rules->indexes.size(); ++k)
-            for (const auto& [col, free] : rules->freeValues)
-                if (Object* to = cell(col, k)) to->value = cell(col, k + 1) ? cell(col, k + 1)->value : free;
+        model_.deleteAndCompact(*rules, slot);
         return kNoError;
     }
 
@@ -1317,7 +1165,7 @@ int Simulator::scheduleCommand(long action) {
         (!allDay && (!clockTime(start) || !clockTime(end))))
         return kWrongValue;
     for (size_t slot = 0; slot < used; ++slot)
-        if (cell(kRuleSsidIndex, slot)->value.num == ssid) return kWrongValue;
+        if (cell(kRuleSsidIndex, slot).num == ssid) return kWrongValue;
 
     std::string dayText;
     for (int d = 0; d < 7; ++d)
@@ -1325,7 +1173,7 @@ int Simulator::scheduleCommand(long action) {
     Oid ssidCell;
     parseOid("1.3.6.1.4.1.28687.10.37.40.3.3.3.1.3.1." + std::to_string(ssid + 1), ssidCell);
     const Object* ssidName = model_.store.find(ssidCell);
-    const std::pair<uint32_t, Value> row[] = {
+    model_.fillSlot(*rules, used, {
         {kRuleName, text(name)},
         {kRuleDays, text(days == 0 ? "All Week" : dayText)},
         {kRuleTimeFrame, text(allDay ? "All Day(s)" : start + "-" + end)},
@@ -1334,9 +1182,7 @@ int Simulator::scheduleCommand(long action) {
         {kRuleSsid, text(ssidName ? ssidName->value.bytes : std::string())},
         {kRuleState, integer(command("dot11ScheduleNodeStatus").num == 1 ? 1 : 0)},
         {kRuleOvernight, integer(!allDay && command("dot11Over").num == 1 ? 1 : 0)},
-    };
-    for (const auto& [col, value] : row)
-        if (Object* o = cell(col, used)) o->value = value;
+    });
     return kNoError;
 }
 
@@ -1350,7 +1196,6 @@ void Simulator::install(long kind, Done done) {
     // once by the install command applies the file just fetched.
     whenFetchIdle([this, kind, done] {
         after(settings_.installDelayMs, [this, kind, done] {
-            resetCommand("tftpUpgradeSettingCommand");
             if (!fetchOk_) {
                 done(kGenErr);
                 return;
@@ -1453,10 +1298,18 @@ void Simulator::restart(unsigned silenceMs) {
     });
 }
 
+// Settings are the writable variables that keep what they are given (some
+// with a side effect, like dot11ApMode): neither commands, which return to
+// their idle value, nor the clock.
+bool Simulator::isSetting(const Oid& oid, const Object& o) const {
+    const CommandVariable* c = commandAt(oid);
+    return o.writable && o.computed == Computed::None && !(c && c->idle);
+}
+
 void Simulator::snapshotApplied() {
     applied_.clear();
     for (const auto& [oid, o] : model_.store.objects())
-        if (o.writable) applied_[oid] = o.value;
+        if (isSetting(oid, o)) applied_[oid] = o.value;
 }
 
 void Simulator::saveApplied() const {
@@ -1476,7 +1329,7 @@ void Simulator::loadApplied() {
 std::string Simulator::configDump() const {
     std::string out = "# KSR-4710 configuration\n";
     for (const auto& [oid, o] : model_.store.objects())
-        if (o.writable) out += oidText(oid) + ' ' + valueText(o.value) + '\n';
+        if (isSetting(oid, o)) out += oidText(oid) + ' ' + valueText(o.value) + '\n';
     return out;
 }
 
@@ -1493,7 +1346,7 @@ void Simulator::applyConfig(const std::string& text) {
         if (sp == std::string::npos || !parseOid(line.substr(0, sp), oid) || !parseValueText(line.substr(sp + 1), v))
             continue;
         Object* o = model_.store.find(oid);
-        if (o && o->writable && o->value.type == v.type && !commandIdleValues().count(o->name)) o->value = v;
+        if (o && isSetting(oid, *o) && o->value.type == v.type) o->value = v;
     }
 }
 
@@ -1504,7 +1357,7 @@ std::string Simulator::logText() const {
 }
 
 void Simulator::addLog(const std::string& type, const std::string& message) {
-    log_.push_back(nowText() + " | [" + type + "] " + message);
+    log_.push_back(deviceTime() + " | [" + type + "] " + message);
 }
 
 bool Simulator::controlSet(std::string rest, std::string* error) {
@@ -1524,7 +1377,9 @@ bool Simulator::controlSet(std::string rest, std::string* error) {
         return false;
     }
     Object* o = model_.store.find(oid);
-    if (o && o->name == kClockName && setClock(v) != kNoError) {
+    if (o && o->computed == Computed::Clock) {
+        // A clock keeps running, from the time given.
+        if (setClock(CommandWrite{v}, {}) == kNoError) return true;
         *error = "expected s MM/DD/YYYY hh:mm:ss";
         return false;
     }
@@ -1532,12 +1387,12 @@ bool Simulator::controlSet(std::string rest, std::string* error) {
     if (o && o->name == "emailNtfMailServerIndex") mailService_ = v.num;
     if (o) {
         o->value = v;
-        o->uptime = false;
+        o->computed = Computed::None;
     } else {
         model_.store.put(oid, v, true);
     }
     // A value set by a test is the device's truth: a discard keeps it.
-    if (!o || o->writable) applied_[oid] = v;
+    if (isSetting(oid, *model_.store.find(oid))) applied_[oid] = v;
     return true;
 }
 
@@ -1554,14 +1409,8 @@ bool Simulator::controlTable(std::string rest, std::vector<std::string>* reply, 
             model_.store.erasePrefix(entry);
             return true;
         }
-        // Fixed slots stay; each goes back to its free value.
-        for (const auto& [col, v] : t->freeValues)
-            for (const Oid& idx : t->indexes) {
-                Oid o = entry;
-                o.push_back(col);
-                o.insert(o.end(), idx.begin(), idx.end());
-                if (Object* obj = model_.store.find(o)) obj->value = v;
-            }
+        // Fixed slots stay, each back to its free values; dynamic rows go.
+        for (size_t slot = 0; slot < t->indexes.size(); ++slot) model_.freeSlot(*t, slot);
         return true;
     }
     if (verb == "fill") {
@@ -1573,25 +1422,11 @@ bool Simulator::controlTable(std::string rest, std::vector<std::string>* reply, 
         }
         if (t && colsWord.empty()) {
             // Slots 1..rows in use, each cell a value of its column's type.
-            for (long r = 0; r < rows && r < static_cast<long>(t->indexes.size()); ++r)
-                for (const auto& [col, freeValue] : t->freeValues) {
-                    Oid o = entry;
-                    o.push_back(col);
-                    o.insert(o.end(), t->indexes[r].begin(), t->indexes[r].end());
-                    Object* obj = model_.store.find(o);
-                    if (!obj) continue;
-                    Value v = freeValue;
-                    unsigned n = static_cast<unsigned>(r + 1);
-                    if (v.type == 's' && v.bytes.size() == 6 && v.bytes.find_first_not_of('\0') == std::string::npos)
-                        v.bytes = std::string{0, 0x11, 0x22, 0x33, 0, static_cast<char>(n)};
-                    else if (v.type == 's')
-                        v.bytes = "r" + std::to_string(n) + "c" + std::to_string(col);
-                    else if (v.type == 'a')
-                        v.bytes = std::string{10, 0, static_cast<char>(n / 256), static_cast<char>(n % 256)};
-                    else if (v.type != 'o')
-                        v.num = n;
-                    obj->value = v;
-                }
+            for (size_t slot = 0; slot < static_cast<size_t>(rows) && slot < t->indexes.size(); ++slot) {
+                std::map<uint32_t, Value> cells;
+                for (const auto& [col, c] : t->columns) cells[col] = sampleValue(c.freeValue, slot + 1, col);
+                model_.fillSlot(*t, slot, cells);
+            }
             return true;
         }
         if (!number(colsWord, 1, 1000, cols) || (!type.empty() && type.size() != 1)) {

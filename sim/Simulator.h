@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,34 @@ enum : int { kNoError = 0, kGenErr = 5, kWrongValue = 10, kRefusedImage = 19 };
 // How long the device takes to rebuild its client or WDS table.
 constexpr unsigned kTableRebuildMs = 300;
 
+class Simulator;
+
+// A write that reached a command variable: the value written, the
+// variable's name and, when the variable is a column of a model table, the
+// cell's table, column and slot.
+struct CommandWrite {
+    Value value;
+    const ModelTable* table = nullptr;
+    uint32_t column = 0;
+    size_t slot = 0;
+    std::string name;  // of the command variable (or column)
+};
+
+// A variable whose write makes the device do something beyond storing the
+// value: a scalar, or a column of a model table (every cell of the column).
+// Only integer writes are checked against idle, accepts and waits.
+struct CommandVariable {
+    std::string name;           // of the object or of the table column (model file)
+    std::optional<long> idle;   // read back once the command has ended; writing it starts nothing.
+                                // None: the written value stays and every write starts the command
+    std::vector<long> accepts;  // further values it takes; others are refused with wrongValue
+                                // (empty: any value)
+    std::vector<long> waits;    // values whose answer waits until the command has ended
+    // What it starts: returns the answer's status, or -1 when the answer
+    // waits and done(status) follows from the loop.
+    std::function<int(Simulator&, const CommandWrite&, std::function<void(int)> done)> start;
+};
+
 class Simulator {
 public:
     using Clock = std::chrono::steady_clock;
@@ -44,16 +73,19 @@ public:
     ~Simulator();
 
     ObjectStore& store() { return model_.store; }
+    DeviceModel& model() { return model_; }
     const SimSettings& settings() const { return settings_; }
 
-    // Current value of an object as served (uptime computed).
+    // Adds a command variable, or replaces the one of that name: how a test
+    // gives a model of its own a behaviour.
+    void define(CommandVariable command);
+
+    // Current value of an object as served (computed ones computed).
     Value served(const Object& o) const;
     uint32_t uptimeTicks() const;
-    // The device clock, served as the value of sntpTimeofDay.
-    static constexpr const char* kClockName = "sntpTimeofDay";
-    Value clockValue() const;
-    // Sets the clock from "MM/DD/YYYY hh:mm:ss"; wrongValue for any other text.
-    int setClock(const Value& v);
+    // The device's time of day, "MM/DD/YYYY hh:mm:ss" (a clock object reads
+    // it; writing a clock object sets it; log lines carry it).
+    std::string deviceTime() const;
 
     // Fault switches read by the agent for every PDU.
     bool silent() const { return silent_ || restarting_; }
@@ -70,17 +102,18 @@ public:
         journal_.push_back(std::move(line));
     }
 
-    // A SET of a variable with a behaviour. Returns the status at once, or
-    // -1 when the answer is held back until done(status) is called from the
-    // loop. requestKey names the request (manager's address and request id):
-    // a retransmission joins the running command or gets the answer of the
-    // finished one; it never starts the command again.
+    // Whether the object is a command variable (or a clock).
     bool hasBehaviour(const Oid& oid) const;
     // Whether this SET starts a command that takes time (its answer waits).
     bool defers(const Oid& oid, const Value& v) const;
     // After the agent stored the written value of a finished command: the
     // variable reads back its idle value.
     void settle(const Oid& oid);
+    // A SET of a command variable. Returns the status at once, or -1 when
+    // the answer is held back until done(status) is called from the loop.
+    // requestKey names the request (manager's address and request id): a
+    // retransmission joins the running command or gets the answer of the
+    // finished one; it never starts the command again.
     int command(const Oid& oid, const Value& v, const std::string& requestKey, Done done);
 
     // The loop: milliseconds until the next timer (-1: none), run what is
@@ -114,8 +147,23 @@ private:
         std::function<void()> fn;
     };
 
-    int startCommand(const std::string& name, const Value& v, Done done);
-    void finish(const std::string& key, int status);
+    // The command variables the device knows (Simulator.cpp).
+    static const std::vector<CommandVariable>& builtInCommands();
+    const CommandVariable* commandAt(const Oid& oid, CommandWrite* write = nullptr) const;
+    int startCommand(const Oid& oid, const Value& v, Done done);
+    void finish(const std::string& key, const Oid& oid, int status);
+
+    // What the built-in commands start.
+    int applySettings(const CommandWrite& w, Done done);
+    int discardSettings(const CommandWrite& w, Done done);
+    int restartAfterAnswer(const CommandWrite& w, Done done);
+    int tftpTransfer(const CommandWrite& w, Done done);
+    int upgrade(const CommandWrite& w, Done done);
+    int uploadLog(const CommandWrite& w, Done done);
+    int clearLog(const CommandWrite& w, Done done);
+    int changeApMode(const CommandWrite& w, Done done);
+    int setClock(const CommandWrite& w, Done done);
+
     void after(unsigned ms, std::function<void()> fn);
     // Starts a TFTP transfer with the device as client; then(ok, data) runs on
     // the loop. Returns false (nothing started) when server or name is unusable.
@@ -123,57 +171,57 @@ private:
                      std::function<void(bool, std::string)> then);
     void whenFetchIdle(std::function<void()> fn);
     bool isSecret(const Object& o) const;
-    void freeAllRows(const std::string& table);
-    void survey(const std::string& command, Done done);
-    void publishCloneCandidates();
-    int changeRekeying(long control, const Oid& passphrase);
+    int deleteAllPeers(const CommandWrite& w, Done done);
+    int survey(const CommandWrite& w, Done done);
+    int publishCloneCandidates(const CommandWrite& w, Done done);
+    int rekey(const CommandWrite& w, Done done);
+    void makeRekeyKey(const Oid& passphrase);
     void install(long kind, Done done);
     // DHCP server: rebuild a current lease table, then answer.
-    void refreshLeases(const std::string& command, Done done);
+    int refreshLeases(const CommandWrite& w, Done done);
     void publishLeases(bool dynamic);
-    const ModelTable* staticLeaseTable() const;
-    // A table of the model by name, or null.
-    const ModelTable* tableNamed(const std::string& name) const;
     // Row `index` of a one-key table of the model back to its free values
     // (noError), or wrongValue when no slot has that index.
     int freeTableRow(const std::string& table, long index);
+    int deleteStaticLease(const CommandWrite& w, Done done);
+    int deleteManagerRange(const CommandWrite& w, Done done);
+    int clearCounters(const CommandWrite& w, Done done);
     // Empties the model table, fills it again after kTableRebuildMs and then
     // answers the refresh command that asked for it.
-    void rebuildTable(const std::string& table, const std::string& command, Done done);
+    int refreshTable(const CommandWrite& w, Done done);
+    int arpGateway(const CommandWrite& w, Done done);
     // VLAN: enabling VLANs ends WDS and client mode and a VLAN-based
     // administrator limit; 1 written to a slot's delete column frees the slot
     // and moves the later VLANs up; a port-list refresh recomputes the port
     // table from the VLAN table.
-    int enableVlans(long status);
-    int deleteVlan(const Oid& cell, long value);
-    void refreshPortList();
-    // The cell of column `col` in slot `slot` (position in the range), or null.
-    Object* slotCell(const ModelTable& t, uint32_t col, size_t slot);
-    // The table column with a behaviour that `oid` is a cell of, or "".
-    std::string commandColumn(const Oid& oid) const;
-    int columnCommand(const std::string& column, const Oid& cell, const Value& v);
+    int enableVlans(const CommandWrite& w, Done done);
+    int deleteVlan(const CommandWrite& w, Done done);
+    int refreshPortList(const CommandWrite& w, Done done);
     // Intrusion: the access points heard at start; a scan that answers once
     // the survey is back; an add-to command moving a survey row into its
     // class (wrongValue for a row that does not exist).
     void publishHeardAtStart();
-    void scanRogueAps(Done done);
-    int classifyRogueAp(const std::string& command, long row);
-    int deleteAndCompact(const std::string& tableName, long index);
+    int scanRogueAps(const CommandWrite& w, Done done);
+    int classifyRogueAp(const CommandWrite& w, Done done);
+    // QoS: a rule's delete moves the later rules up.
+    int deleteQosRule(const CommandWrite& w, Done done);
     // AP array: scan, then rebuild the scan list and the member list.
-    void scanArrays(Done done);
+    int scanArrays(const CommandWrite& w, Done done);
     void publishArrays();
     // Schedule: the command variables name a rule; action 1 "add" appends
     // it after the rules in use (one per SSID, eight at most), action 0
     // "del" removes the rule of that name and SSID index and moves the
     // later rules up. wrongValue when refused.
-    int scheduleCommand(long action);
-    void resetCommand(const std::string& name);
+    int scheduleCommand(const CommandWrite& w, Done done);
     // System commands, firmware images and the last fetched file.
+    int factoryDefault(const CommandWrite& w, Done done);
+    int clearLanguagePack(const CommandWrite& w, Done done);
     void factoryReset();
     void takeFirmwareVersion(const std::string& image);
     std::string fetchedReport() const;  // "<name> <bytes> <crc32>"
     std::string configDump() const;
     void applyConfig(const std::string& text);
+    bool isSetting(const Oid& oid, const Object& o) const;
     void snapshotApplied();
     void saveApplied() const;
     void loadApplied();
@@ -186,15 +234,16 @@ private:
     DeviceModel model_;
     SimSettings settings_;
     Clock::time_point started_;
+    long clockOffset_ = 0;  // seconds the device's clock is ahead of this machine's
+    std::map<std::string, CommandVariable> commands_;
     std::map<Oid, Value> applied_;
     std::vector<std::string> log_;
     bool logUpload_ = true;  // "log upload off": systemLogGetLog is answered without sending
-    int64_t clockOffset_ = 0;  // device clock minus the host's local time, in seconds
 
     // E-mail notification: the outgoing mail service whose fields the row
     // shows (the model starts with 1 "Internal"), and the fields kept for
     // the others, by column.
-    int switchMailService(long service);
+    int switchMailService(const CommandWrite& w, Done done);
     long mailService_ = 1;
     std::map<long, std::map<uint32_t, Value>> mailServices_;
 

@@ -435,19 +435,35 @@ TEST_F(SimTftp, LogUploadEndsBeforeTheAnswerAndPutSendsTheConfiguration) {
     EXPECT_EQ(write->set({{kLogGet, 'i', "1"}}).errstat, 5);
 }
 
+namespace {
+
+// A device model file of a test's own, removed with the object.
+class ModelFile {
+public:
+    explicit ModelFile(const std::string& text) {
+        char templ[] = "/tmp/ksr-simmodel-XXXXXX";
+        int fd = mkstemp(templ);
+        if (fd >= 0) close(fd);
+        path = templ;
+        std::ofstream(path) << "define Root 1.3.6.1.4.1.28687.10.37.40\n"
+                               "object sysDescr 1.3.6.1.2.1.1.1.0 s ro \"test\"\n"
+                            << text;
+    }
+    ~ModelFile() { unlink(path.c_str()); }
+    SimOptions options() const { return SimOptions{{"--model", path}}; }
+
+    std::string path;
+};
+
+}  // namespace
+
 TEST(SimBehaviour, ModelTablesKeepTheirFreeSlots) {
-    char templ[] = "/tmp/ksr-simmodel-XXXXXX";
-    int fd = mkstemp(templ);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::ofstream(templ) << "define Root 1.3.6.1.4.1.28687.10.37.40\n"
-                            "object sysDescr 1.3.6.1.2.1.1.1.0 s ro \"test\"\n"
-                            "table peers Root.3.5.1 1..3 prefix 1\n"
-                            "column peers 2 peerMac x rw 000000000000\n"
-                            "column peers 3 peerName s rw \"\"\n"
-                            "column peers 4 peerAddr a rw\n"
-                            "cell peers 1.1 3 first\n";
-    SimulatedDevice sim(SimOptions{{"--model", templ}});
+    ModelFile model("table peers Root.3.5.1 1..3 prefix 1\n"
+                    "column peers 2 peerMac x rw 000000000000\n"
+                    "column peers 3 peerName s rw \"\"\n"
+                    "column peers 4 peerAddr a rw\n"
+                    "cell peers 1.1 3 first\n");
+    SimulatedDevice sim(model.options());
     const std::string entry = kRoot + ".3.5.1";
     SnmpProbe read(sim.address(), sim.port(), "v1", "gondek");
     // A walk step over the three columns reads the first slot.
@@ -469,7 +485,28 @@ TEST(SimBehaviour, ModelTablesKeepTheirFreeSlots) {
     EXPECT_EQ(walk[1], entry + ".2.1.2 x:000000000000");
     EXPECT_EQ(walk[4], entry + ".3.1.2 s:\"\"");
     EXPECT_EQ(walk[8], entry + ".4.1.3 a:0.0.0.0");
-    unlink(templ);
+}
+
+TEST(SimBehaviour, DynamicTableServesOnlyItsRowsInUse) {
+    ModelFile model("table gateways Root.3.15.2.4.1 1..8 dynamic\n"
+                    "column gateways 2 gatewayIp a rw\n"
+                    "column gateways 3 gatewayMac x rw 000000000000\n"
+                    "cell gateways 1 2 10.0.0.1\n");
+    SimulatedDevice sim(model.options());
+    const std::string entry = kRoot + ".3.15.2.4.1";
+    SnmpProbe read(sim.address(), sim.port(), "v2c", "gondek");
+
+    // A walk step past the last row leaves the column.
+    Reply first = read.getNext({entry + ".2", entry + ".3"});
+    ASSERT_EQ(first.vars.size(), 2u);
+    EXPECT_EQ(first.vars[0], std::make_pair(entry + ".2.1", std::string("a:10.0.0.1")));
+    EXPECT_EQ(first.vars[1], std::make_pair(entry + ".3.1", std::string("x:000000000000")));
+    EXPECT_EQ(read.getNext({entry + ".2.1"}).vars[0].first, entry + ".3.1");
+    EXPECT_EQ(read.get({entry + ".2.2"}).vars[0].second, "noSuchObject");
+    sim.control("table fill " + entry + " 3");
+    EXPECT_EQ(sim.control("walk " + entry).size(), 6u);
+    sim.control("table empty " + entry);
+    EXPECT_TRUE(sim.control("walk " + entry).empty());
 }
 
 // Writing the AP mode marks it "changed" until the next restart; WDS and

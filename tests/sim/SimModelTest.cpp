@@ -128,3 +128,98 @@ TEST(SimModel, ShippedModelLoads) {
         EXPECT_TRUE(m.store.oidOf(name, o)) << name;
     }
 }
+
+TEST(SimModel, SlotHelpersOfFixedAndDynamicTables) {
+    DeviceModel m;
+    std::string error;
+    ASSERT_TRUE(loadModelText(R"(define Root 1.3.6.1.4.1.28687.10.37.40
+table leases Root.3.1.3.2.1 1..3
+column leases 3 leaseHost s rw ""
+column leases 4 leaseIp a rw 0.0.0.0
+cell leases 1 3 first
+cell leases 1 4 10.0.0.1
+cell leases 2 3 named-but-no-address
+table gateways Root.3.15.2.4.1 1..3 prefix 1 dynamic
+column gateways 2 gatewayIp a rw
+column gateways 3 gatewayMac x rw 000000000000
+cell gateways 1.2 2 10.0.0.2
+clock timeOfDay Root.4.8.7.0 rw
+)",
+                              m, &error))
+        << error;
+    const ModelTable& leases = *m.tableNamed("leases");
+    const ModelTable& gateways = *m.tableNamed("gateways");
+    auto ip = [](const char* text) {
+        Value v;
+        EXPECT_TRUE(parseValue('a', text, v));
+        return v;
+    };
+    auto hosts = [&] {
+        std::vector<std::string> out;
+        for (size_t slot = 0; slot < 3; ++slot) out.push_back(m.slotValues(leases, slot).at(3).bytes);
+        return out;
+    };
+
+    // Free by the address alone, or only when every cell is free.
+    EXPECT_EQ(m.firstFreeSlot(leases, 4), std::optional<size_t>(1));
+    EXPECT_EQ(m.firstFreeSlot(leases), std::optional<size_t>(2));
+    EXPECT_EQ(m.addRow(leases, {{4, ip("10.0.0.3")}}, 4), std::optional<size_t>(1));
+    EXPECT_EQ(m.addRow(leases, {{4, ip("10.0.0.4")}}, 4), std::optional<size_t>(2));
+    EXPECT_EQ(m.addRow(leases, {{4, ip("10.0.0.5")}}, 4), std::nullopt);  // full
+    EXPECT_EQ(valueText(m.slotValues(leases, 2).at(4)), "a:10.0.0.4");
+
+    // Delete and compact: later rows move up, the last slot is free again.
+    m.deleteAndCompact(leases, 0);
+    EXPECT_EQ(hosts(), (std::vector<std::string>{"named-but-no-address", "", ""}));
+    EXPECT_EQ(valueText(m.store.find(oid("1.3.6.1.4.1.28687.10.37.40.3.1.3.2.1.4.2"))->value), "a:10.0.0.4");
+    EXPECT_TRUE(m.slotFree(leases, 2));
+    m.freeSlot(leases, 0);
+    EXPECT_TRUE(m.slotFree(leases, 0));
+    EXPECT_NE(m.store.find(oid("1.3.6.1.4.1.28687.10.37.40.3.1.3.2.1.3.1")), nullptr);  // fixed slots stay
+
+    // A dynamic table holds only its rows in use; the cell statement made row 1.2.
+    auto rows = [&] {
+        std::vector<std::string> out;
+        const Oid& entry = gateways.entry;
+        for (auto* p = m.store.next(entry, true); p && oidStartsWith(p->first, entry); p = m.store.next(p->first, false)) {
+            Oid cell(p->first.begin() + static_cast<std::ptrdiff_t>(entry.size()), p->first.end());
+            out.push_back(oidText(cell) + "=" + valueText(p->second.value));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"2.1.2=a:10.0.0.2", "3.1.2=x:000000000000"}));
+    EXPECT_EQ(m.addRow(gateways, {{2, ip("10.0.0.1")}}), std::optional<size_t>(0));
+    EXPECT_EQ(m.addRow(gateways, {{2, ip("10.0.0.3")}}), std::optional<size_t>(2));
+    EXPECT_EQ(m.addRow(gateways, {}), std::nullopt);
+    m.deleteAndCompact(gateways, 0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"2.1.1=a:10.0.0.2", "2.1.2=a:10.0.0.3", "3.1.1=x:000000000000",
+                                                "3.1.2=x:000000000000"}));
+    m.freeSlot(gateways, 1);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"2.1.1=a:10.0.0.2", "3.1.1=x:000000000000"}));
+
+    // Cells name their table, column and slot; rows are found by their last arc.
+    auto cell = m.cellAt(oid("1.3.6.1.4.1.28687.10.37.40.3.15.2.4.1.3.1.3"));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->table, &gateways);
+    EXPECT_EQ(cell->column, 3u);
+    EXPECT_EQ(cell->slot, 2u);
+    EXPECT_FALSE(m.cellAt(oid("1.3.6.1.4.1.28687.10.37.40.3.15.2.4.1.9.1.1")));  // no such column
+    EXPECT_FALSE(m.cellAt(oid("1.3.6.1.4.1.28687.10.37.40.3.15.2.4.1.2.1.4")));  // beyond the slots
+    EXPECT_EQ(m.slotOfRow(gateways, 3), std::optional<size_t>(2));
+    EXPECT_EQ(m.slotOfRow(gateways, 4), std::nullopt);
+
+    const Object* clock = m.store.find(oid("1.3.6.1.4.1.28687.10.37.40.4.8.7.0"));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->computed, Computed::Clock);
+    EXPECT_TRUE(clock->writable);
+    EXPECT_EQ(clock->value.type, 's');
+
+    for (auto [text, why] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"table t 1.3.1 1..3 sideways", "unknown table option"},
+             {"table t 1.3.1 1..3 prefix x", "bad prefix"},
+             {"clock c 1.3.1.0 sometimes", "access"}}) {
+        DeviceModel bad;
+        EXPECT_FALSE(loadModelText(text, bad, &error)) << text;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
