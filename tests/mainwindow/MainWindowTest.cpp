@@ -13,6 +13,7 @@
 #include "VtMessages.h"
 #include "VtSession.h"
 #include "Wait.h"
+#include "WaitDialogDriver.h"
 #include "WrappingMenuBar.h"
 
 #include <QAction>
@@ -360,24 +361,14 @@ TEST_F(MainWindow, CommitCommandsWriteTheThreeVariablesInOneSetThenCountDown)
     ASSERT_NO_FATAL_FAILURE(start());
     for (const Case& c : cases) {
         sim().clearJournal();
-        int remaining = -1;
-        bool sendReboot = true;
-        QString first, second;
-        QTimer::singleShot(0, [&] {
-            TFM_Waiting* wait = TFM_Waiting::current();
-            ASSERT_NE(wait, nullptr);
-            remaining = wait->Remaining;
-            sendReboot = wait->SendReboot;
-            first = wait->Label2->text();
-            second = wait->Label3->text();
-            wait->done(0);
-        });
+        WaitDialogDriver waits(WaitDialogDriver::Close);
         (form.get()->*c.command)();
         EXPECT_EQ(setsInJournal(), std::vector<std::string>{c.set});
-        EXPECT_EQ(remaining, c.remaining);
-        EXPECT_FALSE(sendReboot);
-        EXPECT_EQ(first, c.firstLine);
-        EXPECT_EQ(second, "Please DO NOT POWER OFF the device");
+        ASSERT_EQ(waits.seen.size(), 1u);
+        EXPECT_EQ(waits.seen[0].remaining, c.remaining);
+        EXPECT_FALSE(waits.seen[0].sendReboot);
+        EXPECT_EQ(waits.seen[0].first, c.firstLine);
+        EXPECT_EQ(waits.seen[0].second, "Please DO NOT POWER OFF the device");
         EXPECT_EQ(TFM_Waiting::current(), nullptr);
         // The device restarts after the commit; let it come back.
         ASSERT_NO_FATAL_FAILURE(waitForDeviceBack());
@@ -389,17 +380,9 @@ TEST_F(MainWindow, RefusedCommitShowsTheErrorAndStartsNoCountdown)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     sim().injectError(kApply, 4);  // readOnly
-    bool waited = false;
-    QTimer watchdog;  // would end a countdown instead of hanging the test
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        if (TFM_Waiting* wait = TFM_Waiting::current()) {
-            waited = true;
-            wait->done(0);
-        }
-    });
-    watchdog.start(10);
+    WaitDialogDriver waits(WaitDialogDriver::Close);  // would end a countdown instead of hanging the test
     form->SaveAndActivateClick();
-    EXPECT_FALSE(waited);
+    EXPECT_TRUE(waits.seen.empty());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].caption, "Error");
     EXPECT_EQ(dialogs.shown[0].text.toStdString(), VtMapOutcome(4).second);

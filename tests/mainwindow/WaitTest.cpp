@@ -2,6 +2,8 @@
 // window's 2.4 GHz lamp.
 #include "LedLamp.h"
 #include "Wait.h"
+#include "WaitDialogDriver.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -171,6 +173,65 @@ TEST_F(WaitDialog, BusyNoteShowsNoCountAndDisablesItsCaller)
     EXPECT_EQ(TFM_Waiting::current(), nullptr);
     EXPECT_TRUE(caller.isEnabled());
     TFM_Waiting::finishBusyNote(&caller);  // nothing left: harmless
+}
+
+TEST_F(WaitDialog, DriverClosesOrTicksModalCountdownsAndRecordsThem)
+{
+    struct Case {
+        const char* what;
+        WaitDialogDriver::Mode mode;
+        QRgb lamp;
+        int remaining;
+        int ticks;   // the driver's ticks until the dialog closed
+        int result;  // of exec(): 0 closed by the driver, Accepted at the end of the count
+    } cases[] = {
+        {"closed at once", WaitDialogDriver::Close, LedLamp::Lit, 4, 0, 0},
+        {"counted down, device answering", WaitDialogDriver::Tick, LedLamp::Lit, 4, 4, QDialog::Accepted},
+        {"counted down, device silent", WaitDialogDriver::Tick, LedLamp::Dark, 3, 2 + 6, QDialog::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lamp.setColor(c.lamp);
+        WaitDialogDriver driver(c.mode);
+        TFM_Waiting dialog;
+        dialog.Remaining = c.remaining;
+        dialog.SendReboot = false;
+        dialog.setWindowTitle("Tools \\ Firmware");
+        dialog.setLines("The device is updating...", "Please DO NOT POWER OFF the device");
+        QTimer::singleShot(5000, &dialog, [&] { dialog.done(99); });  // a driver that fails must not hang the test
+        EXPECT_EQ(dialog.exec(), c.result);
+        EXPECT_EQ(driver.ticks, c.ticks);
+        ASSERT_EQ(driver.seen.size(), 1u);
+        EXPECT_EQ(driver.seen[0].title, "Tools \\ Firmware");
+        EXPECT_EQ(driver.seen[0].first, "The device is updating...");
+        EXPECT_EQ(driver.seen[0].second, "Please DO NOT POWER OFF the device");
+        EXPECT_EQ(driver.seen[0].remaining, c.remaining);
+        EXPECT_FALSE(driver.seen[0].sendReboot);
+        EXPECT_FALSE(driver.seen[0].busyNote);
+    }
+}
+
+TEST_F(WaitDialog, DriverLeavesBusyNotesToTheirCallerAndCountsEachDialogOnce)
+{
+    WaitDialogDriver driver(WaitDialogDriver::Close);
+    QWidget caller;
+    auto* note = new TFM_Waiting(&caller);
+    note->showBusyNote(&caller, QString(), "Scanning...");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !driver.seen.empty(); }));
+    QTest::qWait(30);
+    EXPECT_TRUE(note->isVisible());
+    TFM_Waiting::finishBusyNote(&caller);
+
+    TFM_Waiting countdown;
+    countdown.SendReboot = false;
+    QTimer::singleShot(5000, &countdown, [&] { countdown.done(99); });
+    EXPECT_EQ(countdown.exec(), 0);
+    ASSERT_EQ(driver.seen.size(), 2u);
+    EXPECT_TRUE(driver.seen[0].busyNote);
+    EXPECT_EQ(driver.seen[0].first, "Please wait...");
+    EXPECT_EQ(driver.seen[0].second, "Scanning...");
+    EXPECT_FALSE(driver.seen[1].busyNote);
+    EXPECT_EQ(driver.seen[1].remaining, 25);
 }
 
 }  // namespace
