@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   curl tftp-hpa atftp tftpd-hpa
-  xvfb xdotool imagemagick libcap2-bin fonts-dejavu-core
+  xvfb xdotool imagemagick iproute2 libcap2-bin fonts-dejavu-core
 )
 
 missing=()
