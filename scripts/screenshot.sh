@@ -172,7 +172,10 @@ if [ -n "$menu" ]; then
   screenWindow() { comm -13 <(echo "$before") <(visibleWindows) | while read -r w; do
       n=$(xdotool getwindowname "$w" 2>/dev/null) || continue
       [ "$n" != KSR4710Module ] && echo "$w"; done | tail -n 1; }
-  window=$(waitFor 30 screenWindow) || { echo "screenshot.sh: no window opened for $menu › $item" >&2; exit 1; }
+  window=$(waitFor 30 screenWindow) || {
+    echo "screenshot.sh: no window opened for $menu › $item (a disabled item: is its screen in the screen table?)" >&2
+    exit 1
+  }
   sleep "$settle"
   if [ -n "${SCREENSHOT_KEYS:-}" ]; then
     read -r -a keys <<<"$SCREENSHOT_KEYS"
