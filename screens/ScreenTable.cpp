@@ -3,6 +3,7 @@
 #include "Admin2.h"
 #include "Aparray.h"
 #include "Arpspoofing.h"
+#include "Cfghis.h"
 #include "Clientinfo.h"
 #include "Devinfo.h"
 #include "Dhcp.h"
@@ -46,6 +47,7 @@ const MenuCommands& screenCommands()
         {"TFM_Sytem", openScreen<TFM_Sytem, FM_Sytem>},
         {"TFM_Firmware", openScreen<TFM_Firmware, FM_Firmware>},
         {"TFM_Time", openScreen<TFM_Time, FM_Time>},
+        {"TFM_CfgFile", openScreen<TFM_CfgFile, FM_CfgFile>},
         {"TFM_DevInfo", openScreen<TFM_DevInfo, FM_DevInfo>},
         {"TClientInformation", openScreen<TClientInformation, ClientInformation>},
         {"TFM_WDSInfo", openScreen<TFM_WDSInfo, FM_WDSInfo>},

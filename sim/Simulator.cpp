@@ -1206,6 +1206,11 @@ void Simulator::install(long kind, Done done) {
                 done(kRefusedImage);
                 return;
             }
+            if (kind == 3 && !isConfigDump(fetched_)) {
+                addLog("System", "Configuration file refused");
+                done(kGenErr);
+                return;
+            }
             if (kind == 1) takeFirmwareVersion(fetched_);
             if (kind == 3) applyConfig(fetched_);
             addLog("System", kind == 1 ? "Firmware image installed" : "File installed");
@@ -1326,8 +1331,22 @@ void Simulator::loadApplied() {
     applyConfig(ss.str());
 }
 
+namespace {
+
+// The first line of the configuration the device sends ("Put") and takes
+// ("Configsave").
+const char kConfigHeader[] = "# KSR-4710 configuration";
+
+}  // namespace
+
+bool Simulator::isConfigDump(const std::string& text) {
+    std::string first = text.substr(0, text.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    return first == kConfigHeader;
+}
+
 std::string Simulator::configDump() const {
-    std::string out = "# KSR-4710 configuration\n";
+    std::string out = std::string(kConfigHeader) + "\n";
     for (const auto& [oid, o] : model_.store.objects())
         if (isSetting(oid, o)) out += oidText(oid) + ' ' + valueText(o.value) + '\n';
     return out;

@@ -220,6 +220,8 @@ private:
     void takeFirmwareVersion(const std::string& image);
     std::string fetchedReport() const;  // "<name> <bytes> <crc32>"
     std::string configDump() const;
+    // A file the device sent with "Put" (its first line), as "Configsave" takes it.
+    static bool isConfigDump(const std::string& text);
     void applyConfig(const std::string& text);
     bool isSetting(const Oid& oid, const Object& o) const;
     void snapshotApplied();

@@ -408,6 +408,17 @@ TEST_F(SimTftp, RetransmittedInstallRunsOnce) {
               1);
 }
 
+TEST_F(SimTftp, ConfigsaveAppliesOnlyAConfigurationTheDeviceWrote) {
+    tftpd->put("notes.dcf", kSysName + " s:\"from notes\"\n");
+    tftpd->put("saved.dcf", "# KSR-4710 configuration\r\n" + kSysName + " s:\"restored\"\r\n");
+    ASSERT_EQ(fetch("notes.dcf").errstat, 0);
+    EXPECT_EQ(write->set({{kUpgrade, 'i', "3"}}).errstat, 5);  // genErr: not a configuration
+    EXPECT_EQ(sim->value(kSysName), "s:\"KSR-4710\"");
+    ASSERT_EQ(fetch("saved.dcf").errstat, 0);
+    EXPECT_EQ(write->set({{kUpgrade, 'i', "3"}}).errstat, 0);
+    EXPECT_EQ(sim->value(kSysName), "s:\"restored\"");
+}
+
 TEST_F(SimTftp, LogUploadEndsBeforeTheAnswerAndPutSendsTheConfiguration) {
     ASSERT_EQ(write->set({{kLogServer, 'a', "127.0.0.1"}, {kLogFile, 's', "LogFile.RD"}, {kLogGet, 'i', "0"}}).errstat,
               0);
