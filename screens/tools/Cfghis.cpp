@@ -106,7 +106,9 @@ TFM_CfgFile::TFM_CfgFile(QWidget* owner) : QDialog(owner)
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 12, 12, 8);
     body->addWidget(GB_UpdateFile);
+    body->addSpacing(8);
     body->addWidget(LA_Download);
+    body->addSpacing(4);
     body->addWidget(GB_SaveFile);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
