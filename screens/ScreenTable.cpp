@@ -7,6 +7,7 @@
 #include "Clientinfo.h"
 #include "Devinfo.h"
 #include "Dhcp.h"
+#include "Filtermacacl.h"
 #include "Filterwlanpartition.h"
 #include "Firmware.h"
 #include "Information.h"
@@ -34,6 +35,7 @@ const MenuCommands& screenCommands()
         {"TFM_Wirless", openScreen<TFM_Wirless, FM_Wirless>},
         {"TFM_LanCfg", openScreen<TFM_LanCfg, FM_LanCfg>},
         {"TFM_Performace", openScreen<TFM_Performace, FM_Performace>},
+        {"TFM_FilterMACACL", openScreen<TFM_FilterMACACL, FM_FilterMACACL>},
         {"TFM_WLANPart", openScreen<TFM_WLANPart, FM_WLANPart>},
         {"TFM_MultiSSIDNewForm", openScreen<TFM_MultiSSIDNewForm, FM_MultiSSIDNewForm>},
         {"TFM_DHCP", openScreen<TFM_DHCP, FM_DHCP>},

@@ -145,6 +145,9 @@ const std::vector<CommandVariable>& Simulator::builtInCommands() {
         {"dot11QosRulesDelete",            0,            {},                     {},              &Simulator::deleteQosRule},
         {"dot11ApArrayScan",               0,            {1},                    {1},             &Simulator::scanArrays},
         {"dot11ScheduleAction",            0,            {},                     {},              &Simulator::scheduleCommand},
+        {"dot11MacAccessControl",          std::nullopt, {1, 2, 3},              {},              &Simulator::aclCommand},
+        {"dot11MacAccessControlMacAddressAdd", std::nullopt, {},                 {},              &Simulator::aclCommand},
+        {"dot11MacAccessControlMacAddressDelete", std::nullopt, {},              {},              &Simulator::aclCommand},
     };
     return table;
 }
@@ -430,6 +433,7 @@ int Simulator::tftpTransfer(const CommandWrite& w, Done done) {
             fetchRunning_ = false;
             fetchedName_ = ok ? file : std::string();
             fetchOk_ = ok;
+            fetchPending_ = ok;
             fetched_ = ok ? std::move(data) : std::string();
             std::vector<std::function<void()>> waiters;
             waiters.swap(fetchWaiters_);
@@ -440,9 +444,8 @@ int Simulator::tftpTransfer(const CommandWrite& w, Done done) {
         fetchRunning_ = true;
         return -1;
     }
-    // "Put" sends the configuration; "putacl" the access list (none kept by
-    // this model yet: an empty file).
-    std::string data = w.value.num == 3 ? configDump() : std::string();
+    // "Put" sends the configuration; "putacl" the access list.
+    std::string data = w.value.num == 3 ? configDump() : aclText();
     return runTransfer(false, server, file, std::move(data), [answer](bool ok, std::string) { answer(ok); }) ? -1
                                                                                                              : kGenErr;
 }
@@ -543,6 +546,89 @@ int Simulator::clearCounters(const CommandWrite& w, Done) {
     const Oid clear = named(w.name);
     for (; column < clear; ++column[column.size() - 2])
         if (Object* o = model_.store.find(column)) o->value = integer(0);
+    return kNoError;
+}
+
+// --- Wireless MAC ACL: the list is the model table "macAcl" of 256 slots (a
+// free slot holds six zero octets). An address written to the add variable
+// goes into the first free slot (genErr when none is free); one written to
+// the delete variable frees the slot that holds it (genErr when none does),
+// leaving a gap. A list mode other than 2 "Reject" switches zone defence
+// off. The list travels as a file of one 12-digit address per line.
+
+namespace {
+
+const char kAclTable[] = "macAcl";
+constexpr uint32_t kAclMacColumn = 2;
+
+bool isMac(const Value& v) { return v.type == 's' && v.bytes.size() == 6; }
+bool isFreeMac(const Value& v) { return v.bytes == std::string(6, '\0'); }
+
+std::string hexText(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+int Simulator::aclCommand(const CommandWrite& w, Done) {
+    const ModelTable* t = tableNamed(kAclTable);
+    if (!t) return kGenErr;
+    const std::string& name = w.name;
+    const Value& v = w.value;
+    if (name == "dot11MacAccessControl") {
+        if (v.num < 1 || v.num > 3) return kWrongValue;
+        if (v.num != 2)
+            if (Object* zone = model_.store.find(named("dot11ZoneDefenceControl"))) zone->value = integer(0);
+        return kNoError;
+    }
+    if (!isMac(v) || isFreeMac(v)) return kWrongValue;
+    const bool add = name == "dot11MacAccessControlMacAddressAdd";
+    for (size_t slot = 0; slot < t->indexes.size(); ++slot) {
+        Object* cell = slotCell(*t, kAclMacColumn, slot);
+        if (cell && (add ? isFreeMac(cell->value) : cell->value == v)) {
+            cell->value = add ? v : t->freeValues.at(kAclMacColumn);
+            return kNoError;
+        }
+    }
+    return kGenErr;
+}
+
+std::string Simulator::aclText() const {
+    std::string out;
+    const ModelTable* t = tableNamed(kAclTable);
+    for (size_t slot = 0; t && slot < t->indexes.size(); ++slot) {
+        Oid o = t->entry;
+        o.push_back(kAclMacColumn);
+        o.insert(o.end(), t->indexes[slot].begin(), t->indexes[slot].end());
+        const Object* cell = model_.store.find(o);
+        if (cell && !isFreeMac(cell->value)) out += hexText(cell->value.bytes) + "\n";
+    }
+    return out;
+}
+
+int Simulator::takeAcl(const std::string& text) {
+    const ModelTable* t = tableNamed(kAclTable);
+    if (!t) return kGenErr;
+    std::vector<Value> macs;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty()) continue;
+        Value v;
+        if (line.size() != 12 || !parseValue('x', line, v) || !isMac(v) || isFreeMac(v)) return kGenErr;
+        macs.push_back(v);
+    }
+    if (macs.size() > t->indexes.size()) return kGenErr;
+    for (size_t slot = 0; slot < t->indexes.size(); ++slot)
+        if (Object* cell = slotCell(*t, kAclMacColumn, slot))
+            cell->value = slot < macs.size() ? macs[slot] : t->freeValues.at(kAclMacColumn);
+    addLog("System", "Access control list replaced");
     return kNoError;
 }
 
@@ -1196,6 +1282,14 @@ void Simulator::install(long kind, Done done) {
     // once by the install command applies the file just fetched.
     whenFetchIdle([this, kind, done] {
         after(settings_.installDelayMs, [this, kind, done] {
+            const bool pending = fetchPending_;
+            fetchPending_ = false;
+            if (kind == 9) {
+                // "getacl" takes a file fetched since the last install; with
+                // none it leaves the list as it is.
+                done(pending ? takeAcl(fetched_) : kNoError);
+                return;
+            }
             if (!fetchOk_) {
                 done(kGenErr);
                 return;

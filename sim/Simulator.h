@@ -220,6 +220,11 @@ private:
     void takeFirmwareVersion(const std::string& image);
     std::string fetchedReport() const;  // "<name> <bytes> <crc32>"
     std::string configDump() const;
+    // Wireless MAC ACL: the add, delete and mode variables; the list as the
+    // file "putacl" sends and "getacl" takes.
+    int aclCommand(const CommandWrite& w, Done done);
+    std::string aclText() const;
+    int takeAcl(const std::string& text);
     // A file the device sent with "Put" (its first line), as "Configsave" takes it.
     static bool isConfigDump(const std::string& text);
     void applyConfig(const std::string& text);
@@ -271,6 +276,7 @@ private:
     // Fetched image: what the last "Get" brought and whether one still runs.
     bool fetchRunning_ = false;
     bool fetchOk_ = false;
+    bool fetchPending_ = false;  // a fetched file no install has taken yet
     std::string fetched_;
     std::string fetchedName_;        // empty when the last fetch failed
     std::map<Oid, Value> initial_;   // every value as the model file gave it

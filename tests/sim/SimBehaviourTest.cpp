@@ -419,6 +419,51 @@ TEST_F(SimTftp, ConfigsaveAppliesOnlyAConfigurationTheDeviceWrote) {
     EXPECT_EQ(sim->value(kSysName), "s:\"restored\"");
 }
 
+TEST_F(SimTftp, MacAclKeepsSlotsAndTravelsAsAFile) {
+    const std::string acl = kRoot + ".2.1.3.3.2.3.2.1";
+    const std::string add = acl + ".2.1", del = acl + ".3.1", mode = acl + ".1.1";
+    const std::string zone = kRoot + ".2.1.3.3.7.1.1.1.1";
+    const std::string slot = kRoot + ".2.1.3.3.2.3.3.1.2.";
+    EXPECT_EQ(write->set({{add, 'x', "00A0C9000001"}}).errstat, 0);
+    EXPECT_EQ(write->set({{add, 'x', "00A0C9000002"}}).errstat, 0);
+    EXPECT_EQ(write->set({{add, 'x', "000000000000"}}).errstat, 10);  // wrongValue
+    EXPECT_EQ(write->set({{del, 'x', "00A0C9000001"}}).errstat, 0);
+    EXPECT_EQ(write->set({{del, 'x', "00A0C9000001"}}).errstat, 5);   // listed no more
+    EXPECT_EQ(sim->value(slot + "1"), "x:000000000000");                // a gap
+    EXPECT_EQ(sim->value(slot + "2"), "x:00A0C9000002");
+    EXPECT_EQ(write->set({{add, 'x', "414243444546"}}).errstat, 0);    // into the gap
+    EXPECT_EQ(sim->value(slot + "1"), "s:\"ABCDEF\"");
+
+    // Sent and taken back as one address per line.
+    ASSERT_EQ(write->set({{kTftpServer, 'a', "127.0.0.1"}, {kTftpFile, 's', "list.acl"}}).errstat, 0);
+    ASSERT_EQ(write->set({{kTftpCommand, 'i', "5"}}).errstat, 0);
+    EXPECT_EQ(tftpd->read("list.acl"), "414243444546\n00A0C9000002\n");
+    tftpd->put("new.acl", "00A0C9000003\r\n\n00a0c9000004\n");
+    tftpd->put("bad.acl", "00A0C9000005\nnot an address\n");
+    EXPECT_EQ(write->set({{kUpgrade, 'i', "9"}}).errstat, 0);  // nothing fetched: unchanged
+    EXPECT_EQ(sim->value(slot + "2"), "x:00A0C9000002");
+    ASSERT_EQ(fetch("bad.acl").errstat, 0);
+    EXPECT_EQ(write->set({{kUpgrade, 'i', "9"}}).errstat, 5);
+    EXPECT_EQ(sim->value(slot + "2"), "x:00A0C9000002");
+    ASSERT_EQ(fetch("new.acl").errstat, 0);
+    EXPECT_EQ(write->set({{kUpgrade, 'i', "9"}}).errstat, 0);
+    EXPECT_EQ(sim->value(slot + "1"), "x:00A0C9000003");
+    EXPECT_EQ(sim->value(slot + "2"), "x:00A0C9000004");
+    EXPECT_EQ(sim->value(slot + "3"), "x:000000000000");
+
+    // Full: no slot for another address.
+    sim->control("table fill " + kRoot + ".2.1.3.3.2.3.3.1 256");
+    EXPECT_EQ(write->set({{add, 'x', "00A0C9000009"}}).errstat, 5);
+
+    // Any mode but "Reject" ends zone defence.
+    ASSERT_EQ(write->set({{zone, 'i', "1"}}).errstat, 0);
+    EXPECT_EQ(write->set({{mode, 'i', "2"}}).errstat, 0);
+    EXPECT_EQ(sim->value(zone), "i:1");
+    EXPECT_EQ(write->set({{mode, 'i', "1"}}).errstat, 0);
+    EXPECT_EQ(sim->value(zone), "i:0");
+    EXPECT_EQ(write->set({{mode, 'i', "4"}}).errstat, 10);
+}
+
 TEST_F(SimTftp, LogUploadEndsBeforeTheAnswerAndPutSendsTheConfiguration) {
     ASSERT_EQ(write->set({{kLogServer, 'a', "127.0.0.1"}, {kLogFile, 's', "LogFile.RD"}, {kLogGet, 'i', "0"}}).errstat,
               0);
