@@ -20,7 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -114,11 +113,6 @@ QString authenticationText(const QString& label)
     return label;
 }
 
-bool namesAclFile(const QString& text)
-{
-    return text.toUpper().contains(QStringLiteral(".ACL"));
-}
-
 }  // namespace
 
 TFM_FilterMACACL::TFM_FilterMACACL(QWidget* owner) : QDialog(owner)
@@ -154,6 +148,7 @@ void TFM_FilterMACACL::BuildForm()
     ScreenForm::addRow(top, 1, QStringLiteral("Access Control"), CB_AccessControl);
     ScreenForm::addRow(top, 2, QStringLiteral("MAC Address"), Ed_MacAdd);
     top->addWidget(Btn_Add, 2, 2);
+    top->setHorizontalSpacing(12);
     top->setColumnStretch(3, 1);
 
     GB_MacList = ScreenForm::newGroup(this, "GB_MacList", QStringLiteral("MAC Address"));
@@ -613,14 +608,7 @@ void TFM_FilterMACACL::Bt_BrowseClick()
 void TFM_FilterMACACL::Bt_UploadClick()
 {
     const QString path = Ed_UpgFile->text();
-    if (!ScreenForm::passChecks(this,
-                                {
-                                    {path.isEmpty(), "Empty file is not accepted.", "Warning", nullptr},
-                                    {!QFileInfo(path).isFile() || !namesAclFile(path),
-                                     "File format error! Please try again!", "Warning", nullptr},
-                                },
-                                false)
-        || !Commands || !Server)
+    if (!ScreenTftp::checkFileToSend(this, path, kExtension) || !Commands || !Server)
         return;
     const std::optional<QString> name = Commands->serve(Server, path);
     if (!name)
@@ -648,7 +636,7 @@ void TFM_FilterMACACL::Bt_DownloadClick()
     const std::optional<QString> served = Commands->serve(Server, path);
     if (!served)
         return;
-    const QString name = namesAclFile(*served) ? *served : *served + kExtension;
+    const QString name = ScreenTftp::withExtension(*served, kExtension);
 
     VtSNMPError failure;
     if (!Commands->writeTarget(name, failure)) {

@@ -2,11 +2,13 @@
 
 #include "Dialogs.h"
 #include "MainSeam.h"
+#include "ScreenForm.h"
 #include "ServerAddress.h"
 #include "Trace.h"
 #include "VtTFTPServer.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -89,6 +91,22 @@ bool chooseServerAddress(QLineEdit* box)
     const std::optional<QString> address = serverAddress(ksr::localInterfaces());
     box->setText(address.value_or(QString()));
     return address.has_value();
+}
+
+bool checkFileToSend(QWidget* form, const QString& path, const QString& extension)
+{
+    return ScreenForm::passChecks(form,
+                                  {
+                                      {path.isEmpty(), "Empty file is not accepted.", "Warning", nullptr},
+                                      {!QFileInfo(path).isFile() || !path.toUpper().contains(extension.toUpper()),
+                                       "File format error! Please try again!", "Warning", nullptr},
+                                  },
+                                  false);
+}
+
+QString withExtension(const QString& name, const QString& extension)
+{
+    return name.toUpper().contains(extension.toUpper()) ? name : name + extension;
 }
 
 std::optional<PathParts> splitPath(const QString& path)

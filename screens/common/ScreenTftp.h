@@ -18,6 +18,7 @@
 
 class QLineEdit;
 class QObject;
+class QWidget;
 class VtTFTPServer;
 
 namespace ScreenTftp {
@@ -59,6 +60,17 @@ std::optional<QString> serverAddress(const std::vector<ksr::InterfaceAddress>& i
 // box: the box gets the address (trimmed), or is left empty; true when an
 // address was found.
 bool chooseServerAddress(QLineEdit* box);
+
+// The checks before a file is sent to the device (configuration file, MAC
+// ACL file), in order, each failure a box captioned "Warning": a path at all
+// ("Empty file is not accepted."), naming an existing file whose path,
+// upper-cased, holds `extension` (".DCF"; "File format error! Please try
+// again!"). False after the first failure.
+bool checkFileToSend(QWidget* form, const QString& path, const QString& extension);
+
+// The name the device is to write a file under: `name`, with `extension`
+// (".dcf") appended unless its upper-cased form holds the extension already.
+QString withExtension(const QString& name, const QString& extension);
 
 // A path split at its last "/" (or "\", for paths typed the Windows way):
 // the folder keeps the separator, so "/fw.bin" serves from "/".

@@ -12,7 +12,6 @@
 #include "Wait.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,14 +37,7 @@ constexpr int kRestartSeconds = 60;
 const char* const kFilter = ".dcf document|*.dcf|All Files|*.*";
 const QString kExtension = QStringLiteral(".dcf");
 
-const QString kWarning = QStringLiteral("Warning");
 const QString kOk = QStringLiteral("OK");
-
-// A configuration file's name holds ".dcf" (in any case) somewhere.
-bool namesConfigFile(const QString& text)
-{
-    return text.toUpper().contains(QStringLiteral(".DCF"));
-}
 
 }  // namespace
 
@@ -181,14 +173,7 @@ void TFM_CfgFile::Bt_SavBrwClick()
 void TFM_CfgFile::Bt_OKClick()
 {
     const QString path = Ed_UpgFile->text();
-    if (!ScreenForm::passChecks(this,
-                                {
-                                    {path.isEmpty(), "Empty file is not accepted.", "Warning", nullptr},
-                                    {!QFileInfo(path).isFile() || !namesConfigFile(path),
-                                     "File format error! Please try again!", "Warning", nullptr},
-                                },
-                                false)
-        || !Commands || !Server)
+    if (!ScreenTftp::checkFileToSend(this, path, kExtension) || !Commands || !Server)
         return;
 
     const std::optional<QString> name = Commands->serve(Server, path);
@@ -215,7 +200,7 @@ void TFM_CfgFile::Bt_UploadClick()
     const std::optional<QString> served = Commands->serve(Server, path);
     if (!served)
         return;
-    const QString name = namesConfigFile(*served) ? *served : *served + kExtension;
+    const QString name = ScreenTftp::withExtension(*served, kExtension);
     if (StartTransfer(name)) {
         CfgFileSaving = true;
         // The device sends its configuration into the served folder.

@@ -40,18 +40,11 @@ const std::string kDelete = ROOT ".2.1.3.3.2.3.2.1.3.1";
 const std::string kAclEntry = ROOT ".2.1.3.3.2.3.3.1";
 const std::string kAclMac = kAclEntry + ".2.";  // + slot
 const std::string kRefresh = ROOT ".2.1.3.3.4.1.1.1.1";
-const std::string kServerAddress = ROOT ".4.3.2.1.0";
-const std::string kRemoteFile = ROOT ".4.3.2.2.0";
-const std::string kTransferCommand = ROOT ".4.3.2.4.0";
-const std::string kUpgradeCommand = ROOT ".4.3.2.5.0";
+using namespace tftpvars;
 
 std::string set(const std::string& oid, const std::string& value)
 {
     return "SET v2c " + oid + "=" + value;
-}
-std::string targetSet(const std::string& name)
-{
-    return "SET v2c " + kServerAddress + "=a:127.0.0.1 " + kRemoteFile + "=s:\"" + name + "\"";
 }
 
 const char* const kFail = "Fail to save the ACL file!";
@@ -63,27 +56,14 @@ protected:
     void SetUp() override
     {
         TftpScreenTest::SetUp();
-        // The device is on loopback's network: the PC announces 127.0.0.1.
-        seam_.deviceAddress = "127.0.0.2";
-        seam_.subnetMask = "255.0.0.0";
-        for (const std::string& oid : {kAccess, kAdd, kDelete, kUpgradeCommand, kTransferCommand, kServerAddress})
+        presetDevice();
+        for (const std::string& oid : {kAccess, kAdd, kDelete})
             sim_->injectError(oid, 0);
-        sim_->control("delay 0");
-        sim_->control("install-delay 50");
-        sim_->control("tftp-journal clear");
         sim_->control("table empty " + kAclEntry);
         sim_->setValue(kZone, 'i', "0");
         sim_->setValue(kApMode, 'i', "1");
         sim_->setValue(kAccess, 'i', "3");
         sim_->clearJournal();
-        // A test that goes wrong ends in seconds, not in the screen's minutes.
-        VtSetTimeoutCapForTests(300);
-        ASSERT_TRUE(folder_.isValid());
-    }
-    void TearDown() override
-    {
-        VtSetTimeoutCapForTests(0);
-        TftpScreenTest::TearDown();
     }
 
     // The addresses listed on the device, in slots 1, 2, ...
@@ -155,23 +135,6 @@ protected:
 
     static QString status(const TFM_FilterMACACL& form) { return form.StatusBar->panelText(0); }
 
-    bool shownText(const char* text) const { return dialogs_->texts().contains(QString::fromLatin1(text)); }
-
-    QString file(const QString& name, const QByteArray& content)
-    {
-        const QString path = folder_.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
-    }
-    static QByteArray contentOf(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir folder_;
 };
 
 // A device with 16 slots, for the tests that walk the list again and again.
@@ -519,7 +482,7 @@ TEST_F(MacAclScreen, DownloadMakesTheDeviceWriteItsListIntoTheChosenFile)
         EXPECT_EQ(dialogs_->shown[1].caption, "OK");
         EXPECT_EQ(sets(), (std::vector<std::string>{targetSet(c.told), set(kTransferCommand, "i:5"),
                                                     set(kUpgradeCommand, "i:9")}));
-        EXPECT_EQ(contentOf(folder_.filePath(c.told)), "0011223344AA\n0011223344BB\n");
+        EXPECT_EQ(readFile(folder_.filePath(c.told)), "0011223344AA\n0011223344BB\n");
         EXPECT_EQ(form->Ed_UpgFile->text(), "");
     }
     // The "getacl" that follows a download changes nothing.
@@ -529,7 +492,7 @@ TEST_F(MacAclScreen, DownloadMakesTheDeviceWriteItsListIntoTheChosenFile)
 TEST_F(MacAclScreen, UploadReplacesTheDevicesListAndShowsIt)
 {
     list({"0011223344AA"});
-    const QString path = file("edited.acl", "00A0C9000001\r\n00A0C9000002\n\n00a0c9000003\n");
+    const QString path = writeFile("edited.acl", "00A0C9000001\r\n00A0C9000002\n\n00a0c9000003\n");
     auto form = openClean();
     WaitDialogDriver waits(WaitDialogDriver::Tick);
     typeInto(form->Ed_UpgFile, path);
@@ -573,7 +536,7 @@ TEST_F(MacAclScreen, FailedTransfersSayTheFileWasNotSaved)
     auto form = openClean();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = file("in.acl", c.content);
+        const QString path = writeFile("in.acl", c.content);
         if (!c.refused.empty())
             sim_->injectError(c.refused, 5);
         form->Commands->Target->AfterSave = [&] {
@@ -608,8 +571,8 @@ TEST_F(MacAclScreen, FailedTransfersSayTheFileWasNotSaved)
 
 TEST_F(MacAclScreen, TransferChecksRefuseBeforeAnythingIsWritten)
 {
-    file("list.acl", "x");
-    file("notes.txt", "x");
+    writeFile("list.acl", "x");
+    writeFile("notes.txt", "x");
     const QString dir = folder_.path() + "/";
     auto form = openClean();
     struct Case {

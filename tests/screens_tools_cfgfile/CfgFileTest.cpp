@@ -32,25 +32,8 @@
 
 namespace {
 
-#define ROOT "1.3.6.1.4.1.28687.10.37.40"
-const std::string kServerAddress = ROOT ".4.3.2.1.0";
-const std::string kRemoteFile = ROOT ".4.3.2.2.0";
-const std::string kTransferCommand = ROOT ".4.3.2.4.0";
-const std::string kUpgradeCommand = ROOT ".4.3.2.5.0";
+using namespace tftpvars;
 const std::string kSysName = "1.3.6.1.2.1.1.5.0";
-
-std::string targetSet(const std::string& name)
-{
-    return "SET v2c " + kServerAddress + "=a:127.0.0.1 " + kRemoteFile + "=s:\"" + name + "\"";
-}
-std::string transferSet(int value)
-{
-    return "SET v2c " + kTransferCommand + "=i:" + std::to_string(value);
-}
-std::string upgradeSet(int value)
-{
-    return "SET v2c " + kUpgradeCommand + "=i:" + std::to_string(value);
-}
 
 const char* const kFail = "Fail to save the configuration file!";
 const char* const kSaved = "The configuration file saved successfully!";
@@ -61,25 +44,9 @@ protected:
     void SetUp() override
     {
         TftpScreenTest::SetUp();
-        // The device is on loopback's network: the PC announces 127.0.0.1.
-        seam_.deviceAddress = "127.0.0.2";
-        seam_.subnetMask = "255.0.0.0";
-        for (const std::string& oid : {kServerAddress, kTransferCommand, kUpgradeCommand})
-            sim_->injectError(oid, 0);
-        sim_->setSilent(false);
-        sim_->control("install-delay 50");
-        sim_->control("restart-silence 0");
-        sim_->control("tftp-journal clear");
+        presetDevice();
         sim_->setValue(kSysName, 's', "lab-ap");
         sim_->clearJournal();
-        // A test that goes wrong ends in seconds, not in the screen's minutes.
-        VtSetTimeoutCapForTests(300);
-        ASSERT_TRUE(folder_.isValid());
-    }
-    void TearDown() override
-    {
-        VtSetTimeoutCapForTests(0);
-        TftpScreenTest::TearDown();
     }
 
     std::unique_ptr<TFM_CfgFile> open()
@@ -87,30 +54,6 @@ protected:
         auto form = std::make_unique<TFM_CfgFile>();
         showActive(form.get());
         return form;
-    }
-
-    QString file(const QString& name, const QByteArray& content)
-    {
-        const QString path = folder_.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
-    }
-
-    static QByteArray contentOf(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    bool shownText(const char* text) const { return dialogs_->texts().contains(QString::fromLatin1(text)); }
-
-    // Waits until a box with this text was shown and the screen is idle
-    // again: no wait dialog, the screen enabled, nothing more on its way.
-    bool waitForBox(const TFM_CfgFile& form, const char* text, int ms = 20000)
-    {
-        return waitUntil([&] { return shownText(text) && !TFM_Waiting::current() && form.isEnabled(); }, ms);
     }
 
     // No command is waiting for the device, and what its answers started has run.
@@ -130,7 +73,6 @@ protected:
         click(form.Bt_Upload);
     }
 
-    QTemporaryDir folder_;
 };
 
 TEST_F(CfgFileScreen, FormCaptionsTabOrderAndHiddenHolders)
@@ -202,7 +144,7 @@ TEST_F(CfgFileScreen, SaveWritesTheDevicesConfigurationIntoTheChosenFile)
     ASSERT_TRUE(waitForBox(*form, kSaved));
 
     EXPECT_EQ(sets(), (std::vector<std::string>{targetSet("backup.dcf"), transferSet(3), upgradeSet(2)}));
-    const QByteArray dump = contentOf(folder_.filePath("backup.dcf"));
+    const QByteArray dump = readFile(folder_.filePath("backup.dcf"));
     EXPECT_TRUE(dump.startsWith("# KSR-4710 configuration\n")) << dump.left(80).toStdString();
     EXPECT_TRUE(dump.contains(QByteArray(kSysName.c_str()) + " s:\"lab-ap\"\n"));
     EXPECT_EQ(form->Server->Folder(), folder_.path().toStdString() + "/");
@@ -290,9 +232,9 @@ TEST_F(CfgFileScreen, UpdateRestoresASavedConfigurationAndRestartsTheDevice)
 
 TEST_F(CfgFileScreen, ChecksRefuseBeforeAnythingIsWritten)
 {
-    file("backup.dcf", "x");
-    file("settings.dcf.bak", "x");
-    file("notes.txt", "x");
+    writeFile("backup.dcf", "x");
+    writeFile("settings.dcf.bak", "x");
+    writeFile("notes.txt", "x");
     const QString dir = folder_.path() + "/";
     auto form = open();
 
@@ -380,7 +322,7 @@ TEST_F(CfgFileScreen, EveryFailureOfTheDeviceEndsTheFlowWithTheMessage)
     auto form = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = file("in.dcf", c.content);
+        const QString path = writeFile("in.dcf", c.content);
         if (!c.refused.empty())
             sim_->injectError(c.refused, 5);
         form->Commands->Target->AfterSave = [&] {

@@ -32,47 +32,19 @@
 
 namespace {
 
-#define ROOT "1.3.6.1.4.1.28687.10.37.40"
-const std::string kServerAddress = ROOT ".4.3.2.1.0";
-const std::string kRemoteFile = ROOT ".4.3.2.2.0";
-const std::string kTransferCommand = ROOT ".4.3.2.4.0";
-const std::string kUpgradeCommand = ROOT ".4.3.2.5.0";
-const std::string kFirmwareVersion = ROOT ".5.1.1.0";
-
-std::string targetSet(const std::string& name)
-{
-    return "SET v2c " + kServerAddress + "=a:127.0.0.1 " + kRemoteFile + "=s:\"" + name + "\"";
-}
-const std::string kGetSet = "SET v2c " + kTransferCommand + "=i:2";
-std::string upgradeSet(int value)
-{
-    return "SET v2c " + kUpgradeCommand + "=i:" + std::to_string(value);
-}
+using namespace tftpvars;
+const std::string kFirmwareVersion = "1.3.6.1.4.1.28687.10.37.40.5.1.1.0";
+const std::string kGetSet = transferSet(2);
 
 class FirmwareScreen : public TftpScreenTest {
 protected:
     void SetUp() override
     {
         TftpScreenTest::SetUp();
+        presetDevice();
         KeyRebootFlag = 0;
-        // The device is on loopback's network: the PC announces 127.0.0.1.
-        seam_.deviceAddress = "127.0.0.2";
-        seam_.subnetMask = "255.0.0.0";
-        for (const std::string& oid : {kServerAddress, kTransferCommand, kUpgradeCommand})
-            sim_->injectError(oid, 0);
-        sim_->control("install-delay 50");
-        sim_->control("restart-silence 0");
-        sim_->control("tftp-journal clear");
         sim_->setValue(kFirmwareVersion, 's', "1.00 build 1");
         sim_->clearJournal();
-        // A test that goes wrong ends in seconds, not in the screen's minutes.
-        VtSetTimeoutCapForTests(300);
-        ASSERT_TRUE(folder_.isValid());
-    }
-    void TearDown() override
-    {
-        VtSetTimeoutCapForTests(0);
-        TftpScreenTest::TearDown();
     }
 
     std::unique_ptr<TFM_Firmware> open()
@@ -80,16 +52,6 @@ protected:
         auto form = std::make_unique<TFM_Firmware>();
         showActive(form.get());
         return form;
-    }
-
-    // A file in the test's folder; returns its path.
-    QString file(const QString& name, const QByteArray& content)
-    {
-        const QString path = folder_.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        return path;
     }
 
     static QString status(const TFM_Firmware& form) { return form.StatusBar->simpleText(); }
@@ -109,17 +71,6 @@ protected:
     {
         return {form.EDT_Key->isEnabled(), form.Bt_KBrowse->isEnabled(), form.Bt_KUpload->isEnabled()};
     }
-
-    bool shownText(const char* text) const { return dialogs_->texts().contains(QString::fromLatin1(text)); }
-
-    // Waits until a box with this text was shown and the screen is idle again
-    // (the answer may come while a wait still counts).
-    bool waitForBox(const TFM_Firmware& form, const char* text, int ms = 20000)
-    {
-        return waitUntil([&] { return shownText(text) && !TFM_Waiting::current() && form.isEnabled(); }, ms);
-    }
-
-    QTemporaryDir folder_;
 };
 
 // What the device fetched last, as the simulator reports it: name, size and
@@ -214,7 +165,7 @@ TEST_F(FirmwareScreen, BrowseUsesEachKindsFilterAndFillsItsBox)
 TEST_F(FirmwareScreen, FirmwareIsFetchedInstalledAndTheDeviceRebooted)
 {
     const QByteArray image = QByteArray("KSR4710-VERSION 2.10 build 3\n") + QByteArray(1300, 'f');
-    const QString path = file("fw.bin", image);
+    const QString path = writeFile("fw.bin", image);
     auto form = open();
 
     // Whether an Upload button was usable before the success box: sampled
@@ -274,7 +225,7 @@ TEST_F(FirmwareScreen, FirmwareIsFetchedInstalledAndTheDeviceRebooted)
 TEST_F(FirmwareScreen, LanguagePackIsInstalledByTheFirmwareCommand)
 {
     const QByteArray pack(700, 'l');
-    const QString path = file("lang.bin", pack);
+    const QString path = writeFile("lang.bin", pack);
     auto form = open();
     WaitDialogDriver waits(WaitDialogDriver::Tick);
     typeInto(form->Ed_UpLanguageFile, path);
@@ -292,7 +243,7 @@ TEST_F(FirmwareScreen, LanguagePackIsInstalledByTheFirmwareCommand)
 
 TEST_F(FirmwareScreen, RefusedImageEndsUnderTheBusyNoteWithoutReboot)
 {
-    const QString path = file("old.bin", QByteArray("header KSR4710-REFUSED trailer"));
+    const QString path = writeFile("old.bin", QByteArray("header KSR4710-REFUSED trailer"));
     auto form = open();
     WaitDialogDriver waits(WaitDialogDriver::Tick);
     typeInto(form->Ed_UpgFile, path);
@@ -313,8 +264,8 @@ TEST_F(FirmwareScreen, RefusedImageEndsUnderTheBusyNoteWithoutReboot)
 
 TEST_F(FirmwareScreen, CertificateThenKeyAsksForAReboot)
 {
-    const QString certificate = file("cert.pem", QByteArray("-----BEGIN CERTIFICATE-----\n"));
-    const QString key = file("key.pem", QByteArray("-----BEGIN PRIVATE KEY-----\n"));
+    const QString certificate = writeFile("cert.pem", QByteArray("-----BEGIN CERTIFICATE-----\n"));
+    const QString key = writeFile("key.pem", QByteArray("-----BEGIN PRIVATE KEY-----\n"));
     auto form = open();
     WaitDialogDriver waits(WaitDialogDriver::Tick);
 
@@ -353,11 +304,11 @@ TEST_F(FirmwareScreen, CertificateThenKeyAsksForAReboot)
 
 TEST_F(FirmwareScreen, UploadChecksRefuseBeforeAnythingIsWritten)
 {
-    file("fw.txt", "x");
-    file("fw.bin.txt", "x");
-    file("cert.crt", "x");
-    file("lang.txt", "x");
-    file("fw.bin", "x");
+    writeFile("fw.txt", "x");
+    writeFile("fw.bin.txt", "x");
+    writeFile("cert.crt", "x");
+    writeFile("lang.txt", "x");
+    writeFile("fw.bin", "x");
     const QString dir = folder_.path() + "/";
     auto form = open();
     form->EDT_Key->setEnabled(true);  // as after a certificate
@@ -438,7 +389,7 @@ TEST_F(FirmwareScreen, DeviceThatCannotFetchShowsTheFailure)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = file("fw.bin", QByteArray(600, 'f'));
+        const QString path = writeFile("fw.bin", QByteArray(600, 'f'));
         if (!c.refused.empty())
             sim_->injectError(c.refused, 5);
         auto form = open();
