@@ -298,16 +298,10 @@ void TFM_FilterMACACL::FormCreate()
     // Binding lifts the maximum length.
     ScreenForm::setMaxLength(Ed_MacAdd, kMacLength);
 
-    try {
-        Commands = new TftpCommands(this, {Ed_TfpSrv, Ed_UpgFile, CB_TfpCom, CB_UpgCom}, kTftpTimeouts);
-        Commands->OnTransferAnswer = [this](VtSNMPError& result) { TransferAnswer(result); };
-        Commands->OnUpgradeAnswer = [this](VtSNMPError& result) { UpgradeAnswer(result); };
-        Commands->TransferCommand->SetLogTarget(StatusBar->panel(0));
-    } catch (const std::exception& e) {
-        delete Commands;
-        Commands = nullptr;
-        ShowStatus(QString::fromStdString(e.what()));
-    }
+    Commands = TftpCommands::build(
+        this, {Ed_TfpSrv, Ed_UpgFile, CB_TfpCom, CB_UpgCom}, kTftpTimeouts,
+        [this](VtSNMPError& result) { TransferAnswer(result); }, [this](VtSNMPError& result) { UpgradeAnswer(result); },
+        StatusBar->panel(0), [this](const QString& text) { ShowStatus(text); });
     Server = ScreenTftp::startServer(this, kServerTimeOut, kServerRetries);
 }
 

@@ -43,6 +43,24 @@ TftpCommands::TftpCommands(QWidget* screen, const Holders& holders, const Timeou
     UpgradeCommand->BindComboBox(0, holders.upgradeCommand);
 }
 
+TftpCommands* TftpCommands::build(QWidget* screen, const Holders& holders, const Timeouts& timeouts,
+                                  Answer transferAnswer, Answer upgradeAnswer, QObject* transferLog,
+                                  const std::function<void(const QString&)>& failed)
+{
+    TftpCommands* commands = nullptr;
+    try {
+        commands = new TftpCommands(screen, holders, timeouts);
+        commands->OnTransferAnswer = std::move(transferAnswer);
+        commands->OnUpgradeAnswer = std::move(upgradeAnswer);
+        commands->TransferCommand->SetLogTarget(transferLog);
+    } catch (const std::exception& e) {
+        delete commands;
+        failed(QString::fromStdString(e.what()));
+        return nullptr;
+    }
+    return commands;
+}
+
 VtSNMPRequest2Edits* TftpCommands::newCommand(QWidget* screen, const Answer& answer)
 {
     auto* request = new VtSNMPRequest2Edits(screen);

@@ -70,6 +70,14 @@ public:
     TftpCommands(QWidget* screen, const Holders& holders, const Timeouts& timeouts);
     ~TftpCommands() override;
 
+    // As a screen builds them when it opens: the requests with the screen's
+    // steps A and B, the transfer command writing its result-log lines to
+    // `transferLog`. Null when building failed; `failed` then gets the
+    // error's text (for the screen's status bar).
+    static TftpCommands* build(QWidget* screen, const Holders& holders, const Timeouts& timeouts,
+                               Answer transferAnswer, Answer upgradeAnswer, QObject* transferLog,
+                               const std::function<void(const QString&)>& failed);
+
     VtSNMPRequest2Edits* Target;
     VtSNMPRequest2Edits* TransferCommand;
     VtSNMPRequest2Edits* UpgradeCommand;

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -132,17 +131,10 @@ TFM_CfgFile::~TFM_CfgFile()
 void TFM_CfgFile::FormCreate()
 {
     CfgFileSaving = false;
-    try {
-        Commands = new TftpCommands(this, {Ed_TfpSrv, Ed_UpgFile, CB_TfpCom, CB_UpgCom}, kTimeouts);
-        Commands->OnTransferAnswer = [this](VtSNMPError& result) { TransferAnswer(result); };
-        Commands->OnUpgradeAnswer = [this](VtSNMPError& result) { UpgradeAnswer(result); };
-        Commands->TransferCommand->SetLogTarget(StatusBar->panel(0));
-    } catch (const std::exception& e) {
-        delete Commands;
-        Commands = nullptr;
-        ShowStatus(QString::fromStdString(e.what()));
-    }
-
+    Commands = TftpCommands::build(
+        this, {Ed_TfpSrv, Ed_UpgFile, CB_TfpCom, CB_UpgCom}, kTimeouts,
+        [this](VtSNMPError& result) { TransferAnswer(result); }, [this](VtSNMPError& result) { UpgradeAnswer(result); },
+        StatusBar->panel(0), [this](const QString& text) { ShowStatus(text); });
     Server = ScreenTftp::startServer(this, kServerTimeOut, kServerRetries);
 }
 

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -185,17 +184,12 @@ TFM_Firmware::~TFM_Firmware()
 
 void TFM_Firmware::FormCreate()
 {
-    try {
-        Commands = new TftpCommands(this, {Ed_TfpSrv, Ed_RemoteFile, CB_TfpCom, CB_UpgCom}, kTimeouts);
-        Commands->OnTransferAnswer = [this](VtSNMPError& result) { TransferAnswer(result); };
-        Commands->OnUpgradeAnswer = [this](VtSNMPError& result) { UpgradeAnswer(result); };
-        Commands->TransferCommand->SetLogTarget(StatusBar);
+    Commands = TftpCommands::build(
+        this, {Ed_TfpSrv, Ed_RemoteFile, CB_TfpCom, CB_UpgCom}, kTimeouts,
+        [this](VtSNMPError& result) { TransferAnswer(result); }, [this](VtSNMPError& result) { UpgradeAnswer(result); },
+        StatusBar, [this](const QString& text) { ShowStatus(text.toStdString()); });
+    if (Commands)
         Commands->UpgradeCommand->SetLogTarget(StatusBar2);
-    } catch (const std::exception& e) {
-        delete Commands;
-        Commands = nullptr;
-        ShowStatus(e.what());
-    }
 
     Server = ScreenTftp::startServer(this, kServerTimeOut, kServerRetries);
     if (!Server)
