@@ -294,6 +294,9 @@ void TFM_FilterMACACL::FormCreate()
         LoadSettings();
     } catch (const std::exception& e) {
         ShowStatus(QString::fromStdString(e.what()));
+        // Without a walk of the list under way nothing would allow closing.
+        if (!AclListRequest->Busy)
+            MayClose = true;
     }
     // Binding lifts the maximum length.
     ScreenForm::setMaxLength(Ed_MacAdd, kMacLength);
