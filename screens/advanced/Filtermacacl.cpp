@@ -270,25 +270,21 @@ void TFM_FilterMACACL::FormCreate()
     AddRequest2 = listCommand(AclAddVars);
     DelRequest = listCommand(AclDeleteVars);
     AclListRequest = new New_req2Edit(this);
-    ListRefresh::setUp(AclListRequest, VtSNMPVarList(AclTableVars, MVT_UMV, 1), kTimeout, false,
-                       [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { AclListDone(s, r); });
+    AclListRequest->Request.VarList = VtSNMPVarList(AclTableVars, MVT_UMV, 1);
+    AclListRequest->Request.Timeout = kTimeout;
+    ListRefresh::follow(
+        AclListRequest, [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { AclListDone(s, r); }, nullptr);
     RefreshRequest =
         ListRefresh::newRequest(this, VtSNMPVarList(ClientRefreshVars, MVT_SV), kRefreshTimeout, true,
                                 [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { RefreshDone(s, r); });
-    ClientRequest =
-        ListRefresh::newRequest(this, VtSNMPVarList(ClientTableVars, MVT_UMV, 1), kTimeout, false,
-                                [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { ClientLoadDone(s, r); });
     // "Save" also writes the client table (nothing in it is writable; the
     // walk that follows reads the clients again).
-    ClientRequest->OnSaveDone = [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { ClientSaveDone(s, r); };
-    ClientRequest->Request.OnResult = [this](VtSNMPError* r) {
-        if (r->Code == 0)
-            return;
-        if (ClientRequest->Kind() == 1)
-            ClientSaveDone(ClientRequest, *r);
-        else
-            ClientLoadDone(ClientRequest, *r);
-    };
+    ClientRequest = new VtSNMPRequest2Edits(this);
+    ClientRequest->Request.VarList = VtSNMPVarList(ClientTableVars, MVT_UMV, 1);
+    ClientRequest->Request.Timeout = kTimeout;
+    ListRefresh::follow(
+        ClientRequest, [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { ClientLoadDone(s, r); },
+        [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { ClientSaveDone(s, r); });
 
     try {
         LoadSettings();

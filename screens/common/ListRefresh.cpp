@@ -12,12 +12,7 @@ namespace ListRefresh {
 VtSNMPRequest2Edits* newRequest(QWidget* form, const VtSNMPVarList& list, int timeout, bool write,
                                 const VtSNMPRequest2Controls::DoneEvent& done)
 {
-    return setUp(new VtSNMPRequest2Edits(form), list, timeout, write, done);
-}
-
-VtSNMPRequest2Edits* setUp(VtSNMPRequest2Edits* request, const VtSNMPVarList& list, int timeout, bool write,
-                           const VtSNMPRequest2Controls::DoneEvent& done)
-{
+    auto* request = new VtSNMPRequest2Edits(form);
     request->Request.VarList = list;
     request->Request.Timeout = timeout;
     follow(request, write ? nullptr : done, write ? done : nullptr);

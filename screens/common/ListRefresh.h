@@ -23,9 +23,6 @@ namespace ListRefresh {
 // read), a send that fails at once through OnResult.
 VtSNMPRequest2Edits* newRequest(QWidget* form, const VtSNMPVarList& list, int timeout, bool write,
                                 const VtSNMPRequest2Controls::DoneEvent& done);
-// The same for a request the form built itself (a numbered New_req2Edit).
-VtSNMPRequest2Edits* setUp(VtSNMPRequest2Edits* request, const VtSNMPVarList& list, int timeout, bool write,
-                           const VtSNMPRequest2Controls::DoneEvent& done);
 
 // The same for a request the caller built (a numbered New_req2Edit, or one
 // that is both walked and written): its answers reach `loaded` (OnLoadDone)

@@ -362,6 +362,7 @@ TEST_F(CfgFileScreen, EveryFailureOfTheDeviceEndsTheFlowWithTheMessage)
         EXPECT_FALSE(CfgFileSaving);
     }
     form->Commands->Target->AfterSave = nullptr;
+    VtSetTimeoutCapForTests(300);
 
     // The screen is usable again.
     dialogs_->clear();
