@@ -42,10 +42,6 @@ const std::string kAclMac = kAclEntry + ".2.";  // + slot
 const std::string kRefresh = ROOT ".2.1.3.3.4.1.1.1.1";
 using namespace tftpvars;
 
-std::string set(const std::string& oid, const std::string& value)
-{
-    return "SET v2c " + oid + "=" + value;
-}
 
 const char* const kFail = "Fail to save the ACL file!";
 
@@ -57,8 +53,6 @@ protected:
     {
         TftpScreenTest::SetUp();
         presetDevice();
-        for (const std::string& oid : {kAccess, kAdd, kDelete})
-            sim_->injectError(oid, 0);
         sim_->control("table empty " + kAclEntry);
         sim_->setValue(kZone, 'i', "0");
         sim_->setValue(kApMode, 'i', "1");
@@ -122,17 +116,6 @@ protected:
                           list->visualItemRect(list->topLevelItem(row)).center());
     }
 
-    static void choose(QComboBox* box, const QString& text)
-    {
-        const int item = box->findText(text, Qt::MatchExactly);
-        ASSERT_GE(item, 0) << text.toStdString();
-        box->setFocus(Qt::TabFocusReason);
-        while (box->currentIndex() < item)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > item)
-            QTest::keyClick(box, Qt::Key_Up);
-    }
-
     static QString status(const TFM_FilterMACACL& form) { return form.StatusBar->panelText(0); }
 
 };
@@ -186,7 +169,7 @@ TEST_F(MacAclFullList, OpeningReadsTheModesRebuildsTheClientsAndListsTheAddresse
 
     // The device rebuilt its client table before it was walked; the free
     // row is left out, the authentication named as the list names it.
-    EXPECT_EQ(sets(), std::vector<std::string>{set(kRefresh, "i:1")});
+    EXPECT_EQ(sets(), std::vector<std::string>{setLine({{kRefresh, "i:1"}})});
     ASSERT_EQ(form->LV_ClientUser->rowCount(), 2);
     EXPECT_EQ(form->LV_ClientUser->rowCells(0), (QStringList{"0013CE1A2B01", "KSR-4710", "G", "WPA2-PSK", "62"}));
     EXPECT_EQ(form->LV_ClientUser->rowCells(1), (QStringList{"0013CE1A2B03", "guest", "N", "OPEN", "38"}));
@@ -235,8 +218,6 @@ TEST_F(MacAclScreen, AccessControlRuleWarnsForZoneDefenceAndClientModeLocksIt)
     for (const Case& c : {Case{"Accept", true, true}, Case{"Reject", false, true}, Case{"Disable", true, false}}) {
         SCOPED_TRACE(c.choice);
         dialogs_->clear();
-        choose(form->CB_AccessControl, "Reject");
-        dialogs_->clear();
         choose(form->CB_AccessControl, c.choice);
         if (c.warns)
             expectOneBox("Zone defence would be disable!", "Warning");
@@ -248,7 +229,7 @@ TEST_F(MacAclScreen, AccessControlRuleWarnsForZoneDefenceAndClientModeLocksIt)
     // Choosing writes nothing; zone defence is read again each time.
     EXPECT_TRUE(sets().empty());
     const std::vector<std::string> journal = sim_->journal();
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "GET v2c " + kZone), 3);  // one per change
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), getLine({kZone})), 3);  // one per choice
 
     // A client station: "Disable", and no way to change it.
     form.reset();
@@ -326,7 +307,7 @@ TEST_F(MacAclScreen, AddWritesTheAddressAndListsItAsTheDeviceHoldsIt)
     EXPECT_FALSE(form->Bt_Del->isEnabled());
     ASSERT_TRUE(waitIdle(*form));
 
-    EXPECT_EQ(sets(), std::vector<std::string>{set(kAdd, "x:00A0C9112233")});
+    EXPECT_EQ(sets(), std::vector<std::string>{setLine({{kAdd, "x:00A0C9112233"}})});
     // Both walks again after the write.
     const std::vector<std::string> journal = sim_->journal();
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "GETNEXT v2c " + kAclEntry + ".2"), 2);
@@ -338,13 +319,13 @@ TEST_F(MacAclScreen, AddWritesTheAddressAndListsItAsTheDeviceHoldsIt)
     EXPECT_TRUE(dialogs_->shown.isEmpty());
 
     // A refused add: the error shown, the screen usable, nothing listed.
-    sim_->injectError(kAdd, 5);
+    inject(kAdd, 5);
     sim_->clearJournal();
     typeInto(form->Ed_MacAdd, "00A0C9445566");
     click(form->Btn_Add);
     ASSERT_TRUE(waitIdle(*form));
     EXPECT_EQ(status(*form), "(SNMP) Cannot perform operation, General Error!");
-    EXPECT_EQ(sets(), std::vector<std::string>{set(kAdd, "x:00A0C9445566")});
+    EXPECT_EQ(sets(), std::vector<std::string>{setLine({{kAdd, "x:00A0C9445566"}})});
     EXPECT_EQ(form->LV_UerMACAddress->rowCount(), 2);
     EXPECT_TRUE(form->Bt_Apply->isEnabled());
     EXPECT_TRUE(form->Bt_Del->isEnabled());
@@ -363,7 +344,8 @@ TEST_F(MacAclScreen, AddFromTheClientListSwitchesToRejectFirst)
     EXPECT_FALSE(form->Bt_Add->isEnabled());
     ASSERT_TRUE(waitIdle(*form));
 
-    EXPECT_EQ(sets(), (std::vector<std::string>{set(kAccess, "i:2"), set(kAdd, "x:0013CE1A2B01")}));
+    EXPECT_EQ(sets(),
+              (std::vector<std::string>{setLine({{kAccess, "i:2"}}), setLine({{kAdd, "x:0013CE1A2B01"}})}));
     EXPECT_EQ(listed(*form), QStringList{"0013CE1A2B01"});
     EXPECT_EQ(form->CB_AccessControl->currentText(), "Reject");
     EXPECT_TRUE(form->isEnabled());
@@ -397,7 +379,7 @@ TEST_F(MacAclScreen, DeleteAsksFirstAndTheLastAddressDisablesTheList)
     // The first of two: only the delete; its slot stays free.
     click(form->Bt_Del);
     ASSERT_TRUE(waitIdle(*form));
-    EXPECT_EQ(sets(), std::vector<std::string>{set(kDelete, "x:0011223344AA")});
+    EXPECT_EQ(sets(), std::vector<std::string>{setLine({{kDelete, "x:0011223344AA"}})});
     EXPECT_EQ(sim_->value(kAclMac + "1"), "x:000000000000");
     EXPECT_EQ(listed(*form), QStringList{"0011223344BB"});
     EXPECT_EQ(column(form->LV_UerMACAddress, 0), QStringList{"1"});
@@ -408,7 +390,8 @@ TEST_F(MacAclScreen, DeleteAsksFirstAndTheLastAddressDisablesTheList)
     selectRow(form->LV_UerMACAddress, 0);
     click(form->Bt_Del);
     ASSERT_TRUE(waitIdle(*form));
-    EXPECT_EQ(sets(), (std::vector<std::string>{set(kAccess, "i:3"), set(kDelete, "x:0011223344BB")}));
+    EXPECT_EQ(sets(),
+              (std::vector<std::string>{setLine({{kAccess, "i:3"}}), setLine({{kDelete, "x:0011223344BB"}})}));
     EXPECT_EQ(form->LV_UerMACAddress->rowCount(), 0);
     EXPECT_EQ(form->CB_AccessControl->currentText(), "Disable");
     EXPECT_FALSE(form->Btn_Add->isEnabled());
@@ -426,11 +409,13 @@ TEST_F(MacAclScreen, SaveWritesApModeAccessControlAndTheClientTable)
     choose(form->CB_AccessControl, "Accept");
     click(form->Bt_Apply);
     ASSERT_TRUE(waitIdle(*form));
-    EXPECT_EQ(sets(), (std::vector<std::string>{set(kApMode, "i:1"), set(kAccess, "i:1"), "SET v2c"}));
+    // The client table's write carries nothing.
+    EXPECT_EQ(sets(),
+              (std::vector<std::string>{setLine({{kApMode, "i:1"}}), setLine({{kAccess, "i:1"}}), setLine({})}));
     EXPECT_EQ(status(*form), "Save OK!");
     EXPECT_EQ(form->LV_ClientUser->rowCount(), 2);  // read again after the write
 
-    sim_->injectError(kAccess, 5);
+    inject(kAccess, 5);
     click(form->Bt_Apply);
     ASSERT_TRUE(waitIdle(*form));
     EXPECT_EQ(status(*form), "Save Fail!");
@@ -480,8 +465,8 @@ TEST_F(MacAclScreen, DownloadMakesTheDeviceWriteItsListIntoTheChosenFile)
         EXPECT_EQ(dialogs_->shown[0].text, "*.acl|*.acl|all files|*.*");
         EXPECT_EQ(dialogs_->shown[0].defaultExtension, ".acl");
         EXPECT_EQ(dialogs_->shown[1].caption, "OK");
-        EXPECT_EQ(sets(), (std::vector<std::string>{targetSet(c.told), set(kTransferCommand, "i:5"),
-                                                    set(kUpgradeCommand, "i:9")}));
+        EXPECT_EQ(sets(), (std::vector<std::string>{targetSet(c.told), transferSet(5),
+                                                    upgradeSet(9)}));
         EXPECT_EQ(readFile(folder_.filePath(c.told)), "0011223344AA\n0011223344BB\n");
         EXPECT_EQ(form->Ed_UpgFile->text(), "");
     }
@@ -499,8 +484,8 @@ TEST_F(MacAclScreen, UploadReplacesTheDevicesListAndShowsIt)
     click(form->Bt_Upload);
     ASSERT_TRUE(waitUntil([&] { return shownText("The ACL file update successfully!") && idle(*form); }));
 
-    EXPECT_EQ(sets(), (std::vector<std::string>{targetSet("edited.acl"), set(kTransferCommand, "i:2"),
-                                                set(kUpgradeCommand, "i:9")}));
+    EXPECT_EQ(sets(), (std::vector<std::string>{targetSet("edited.acl"), transferSet(2),
+                                                upgradeSet(9)}));
     EXPECT_EQ(listed(*form), (QStringList{"00A0C9000001", "00A0C9000002", "00A0C9000003"}));
     ASSERT_EQ(waits.seen.size(), 1u);
     EXPECT_EQ(waits.seen[0].remaining, 4);
@@ -524,14 +509,14 @@ TEST_F(MacAclScreen, FailedTransfersSayTheFileWasNotSaved)
         std::vector<std::string> writes;
     };
     const QByteArray good = "00A0C9000001\n";
-    const std::string get = set(kTransferCommand, "i:2");
-    const std::string getacl = set(kUpgradeCommand, "i:9");
+    const std::string get = transferSet(2);
+    const std::string getacl = upgradeSet(9);
     const Case cases[] = {
         {"getacl refused", true, good, false, kUpgradeCommand, {targetSet("in.acl"), get, getacl}},
         {"file not a list", true, "not an address\n", false, "", {targetSet("in.acl"), get, getacl}},
         {"file removed before the fetch", true, good, true, "", {targetSet("in.acl"), get, getacl}},
         {"upload target refused", true, good, false, kServerAddress, {targetSet("in.acl")}},
-        {"putacl refused", false, {}, false, kTransferCommand, {targetSet("out.acl"), set(kTransferCommand, "i:5")}},
+        {"putacl refused", false, {}, false, kTransferCommand, {targetSet("out.acl"), transferSet(5)}},
     };
     auto form = openClean();
     for (const Case& c : cases) {
