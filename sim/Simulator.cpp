@@ -577,43 +577,36 @@ std::string hexText(const std::string& bytes) {
 }  // namespace
 
 int Simulator::aclCommand(const CommandWrite& w, Done) {
-    const ModelTable* t = tableNamed(kAclTable);
+    const ModelTable* t = model_.tableNamed(kAclTable);
     if (!t) return kGenErr;
-    const std::string& name = w.name;
     const Value& v = w.value;
-    if (name == "dot11MacAccessControl") {
-        if (v.num < 1 || v.num > 3) return kWrongValue;
+    if (w.name == "dot11MacAccessControl") {
         if (v.num != 2)
             if (Object* zone = model_.store.find(named("dot11ZoneDefenceControl"))) zone->value = integer(0);
         return kNoError;
     }
     if (!isMac(v) || isFreeMac(v)) return kWrongValue;
-    const bool add = name == "dot11MacAccessControlMacAddressAdd";
-    for (size_t slot = 0; slot < t->indexes.size(); ++slot) {
-        Object* cell = slotCell(*t, kAclMacColumn, slot);
-        if (cell && (add ? isFreeMac(cell->value) : cell->value == v)) {
-            cell->value = add ? v : t->freeValues.at(kAclMacColumn);
+    if (w.name == "dot11MacAccessControlMacAddressAdd")
+        return model_.addRow(*t, {{kAclMacColumn, v}}, kAclMacColumn) ? kNoError : kGenErr;
+    for (size_t slot = 0; slot < t->indexes.size(); ++slot)
+        if (model_.slotValues(*t, slot).at(kAclMacColumn) == v) {
+            model_.freeSlot(*t, slot);
             return kNoError;
         }
-    }
     return kGenErr;
 }
 
 std::string Simulator::aclText() const {
     std::string out;
-    const ModelTable* t = tableNamed(kAclTable);
-    for (size_t slot = 0; t && slot < t->indexes.size(); ++slot) {
-        Oid o = t->entry;
-        o.push_back(kAclMacColumn);
-        o.insert(o.end(), t->indexes[slot].begin(), t->indexes[slot].end());
-        const Object* cell = model_.store.find(o);
-        if (cell && !isFreeMac(cell->value)) out += hexText(cell->value.bytes) + "\n";
-    }
+    const ModelTable* t = model_.tableNamed(kAclTable);
+    for (size_t slot = 0; t && slot < t->indexes.size(); ++slot)
+        if (!model_.slotFree(*t, slot, kAclMacColumn))
+            out += hexText(model_.slotValues(*t, slot).at(kAclMacColumn).bytes) + "\n";
     return out;
 }
 
 int Simulator::takeAcl(const std::string& text) {
-    const ModelTable* t = tableNamed(kAclTable);
+    const ModelTable* t = model_.tableNamed(kAclTable);
     if (!t) return kGenErr;
     std::vector<Value> macs;
     std::istringstream in(text);
@@ -625,9 +618,10 @@ int Simulator::takeAcl(const std::string& text) {
         macs.push_back(v);
     }
     if (macs.size() > t->indexes.size()) return kGenErr;
-    for (size_t slot = 0; slot < t->indexes.size(); ++slot)
-        if (Object* cell = slotCell(*t, kAclMacColumn, slot))
-            cell->value = slot < macs.size() ? macs[slot] : t->freeValues.at(kAclMacColumn);
+    for (size_t slot = 0; slot < t->indexes.size(); ++slot) {
+        if (slot < macs.size()) model_.fillSlot(*t, slot, {{kAclMacColumn, macs[slot]}});
+        else model_.freeSlot(*t, slot);
+    }
     addLog("System", "Access control list replaced");
     return kNoError;
 }
