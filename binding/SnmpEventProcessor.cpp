@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "BlockingWait.h"
 #include "VtRequest.h"
 #include "VtSession.h"
 
@@ -24,6 +25,7 @@ SnmpEventProcessor::SnmpEventProcessor(QObject* parent) : QObject(parent) {
     connect(this, &QObject::destroyed, [] {
         g_pump = nullptr;
         VtSetProcessEventsHook(nullptr);
+        BlockingWait::uninstall();
     });
 }
 
@@ -31,6 +33,7 @@ SnmpEventProcessor* SnmpEventProcessor::start() {
     if (!g_pump) {
         g_pump = new SnmpEventProcessor(QCoreApplication::instance());
         VtSetProcessEventsHook(&processQtEvents);
+        BlockingWait::install();
     }
     g_pump->timer_.start();
     return g_pump;

@@ -8,8 +8,9 @@
 class SnmpEventProcessor : public QObject {
     Q_OBJECT
 public:
-    // Creates the one global pump (idempotent), starts its timer and points
-    // the core's process-events hook at QCoreApplication::processEvents.
+    // Creates the one global pump (idempotent), starts its timer, points the
+    // core's process-events hook at QCoreApplication::processEvents and
+    // installs the blocking-wait layer (BlockingWait.h).
     static SnmpEventProcessor* start();
     // Stops and frees the pump (program exit).
     static void stop();

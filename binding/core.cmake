@@ -14,7 +14,8 @@ target_include_directories(ksr_snmp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/core ${CM
 target_link_libraries(ksr_snmp PUBLIC ksr_platform PRIVATE PkgConfig::NETSNMP)
 
 if(NOT KSR_CORE_ONLY)
-  add_library(ksr_snmp_qt STATIC ${CMAKE_CURRENT_SOURCE_DIR}/SnmpEventProcessor.cpp)
-  target_link_libraries(ksr_snmp_qt PUBLIC ksr_snmp Qt6::Core)
+  add_library(ksr_snmp_qt STATIC ${CMAKE_CURRENT_SOURCE_DIR}/SnmpEventProcessor.cpp
+                                 ${CMAKE_CURRENT_SOURCE_DIR}/BlockingWait.cpp)
+  target_link_libraries(ksr_snmp_qt PUBLIC ksr_snmp Qt6::Core Qt6::Gui PRIVATE PkgConfig::GLIB ${CMAKE_DL_LIBS})
   set_target_properties(ksr_snmp_qt PROPERTIES AUTOMOC ON)
 endif()

@@ -23,11 +23,13 @@ void trace(const char* format, ...)
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
 
-    std::time_t now = std::time(nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&now.tv_sec, &local);
     // One fprintf per line so that lines of concurrent processes do not interleave.
-    std::fprintf(stderr, "%02d:%02d:%02d %s\n", local.tm_hour, local.tm_min, local.tm_sec, line);
+    std::fprintf(stderr, "%02d:%02d:%02d.%03ld %s\n", local.tm_hour, local.tm_min, local.tm_sec,
+                 now.tv_nsec / 1000000L, line);
 }
 
 }  // namespace ksr

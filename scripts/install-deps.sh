@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libsnmp-dev snmp libcurl4-openssl-dev
+  qt6-base-dev libglib2.0-dev libsnmp-dev snmp libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   curl tftp-hpa atftp tftpd-hpa
-  xvfb xdotool imagemagick iproute2 libcap2-bin fonts-dejavu-core
+  libxcb1-dev xvfb xdotool imagemagick iproute2 libcap2-bin fonts-dejavu-core
 )
 
 missing=()

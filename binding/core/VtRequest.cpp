@@ -5,7 +5,9 @@
 #include <net-snmp/library/snmpusm.h>
 
 #include <arpa/inet.h>
+#include <sys/select.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,12 @@ void defaultProcessEvents() {
 void (*g_processEvents)() = &defaultProcessEvents;
 
 int g_timeoutCap = 0;  // hundredths of a second; 0 = none
+
+VtBlockingWaitHook g_waitHook = nullptr;
+bool g_stopped = false;
+
+// Longest slice of a blocking wait before the hook runs again.
+constexpr long kWaitSliceUs = 10000;
 
 // Outcomes reported by the library, delivered by the pump.
 struct DeferredCompletion {
@@ -197,6 +205,19 @@ const char* stepName(Step step, bool table) {
 void VtSetProcessEventsHook(void (*hook)()) { g_processEvents = hook ? hook : &defaultProcessEvents; }
 void VtProcessEvents() { g_processEvents(); }
 
+VtBlockingWaitHook VtSetBlockingWaitHook(VtBlockingWaitHook hook) {
+    VtBlockingWaitHook previous = g_waitHook;
+    g_waitHook = hook;
+    return previous;
+}
+
+void VtStopRequests(bool stopped) {
+    if (stopped && !g_stopped) ksr::trace("snmp requests stopped: the program is ending");
+    g_stopped = stopped;
+}
+
+bool VtRequestsStopped() { return g_stopped; }
+
 void VtSetTimeoutCapForTests(int hundredths) { g_timeoutCap = hundredths > 0 ? hundredths : 0; }
 
 long VtNetSnmpTimeout(int32_t hundredths) {
@@ -361,6 +382,104 @@ struct VtSNMPRequest::Impl {
             return true;
         }
         return false;
+    }
+
+    // A blocking wait: the state the library's own synchronous wait keeps.
+    struct SyncState {
+        bool waiting = false;
+        int status = STAT_SUCCESS;
+        int reqid = 0;
+        netsnmp_pdu* pdu = nullptr;
+    };
+
+    // The session callback of a blocking wait, with the outcomes the
+    // library's synchronous response gives: a response is kept, a report
+    // ends the wait with its report type (except notInTimeWindow, after which
+    // the library sends again), a time-out or a broken connection ends it.
+    static int syncInput(int op, netsnmp_session* session, int reqid, netsnmp_pdu* pdu, void* magic) {
+        auto* state = static_cast<SyncState*>(magic);
+        if (reqid != state->reqid && pdu && pdu->command != SNMP_MSG_REPORT) return 0;
+        state->waiting = false;
+        if (op == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu) {
+            if (pdu->command == SNMP_MSG_REPORT) {
+                int type = snmpv3_get_report_type(pdu);
+                if (SNMPV3_IGNORE_UNAUTH_REPORTS || type == SNMPERR_NOT_IN_TIME_WINDOW) state->waiting = true;
+                state->pdu = nullptr;
+                state->status = STAT_ERROR;
+                session->s_snmp_errno = type;
+            } else if (pdu->command == SNMP_MSG_RESPONSE) {
+                state->pdu = snmp_clone_pdu(pdu);
+                state->status = STAT_SUCCESS;
+                session->s_snmp_errno = SNMPERR_SUCCESS;
+            } else {
+                state->status = STAT_ERROR;
+                session->s_snmp_errno = SNMPERR_PROTOCOL;
+                return 0;
+            }
+        } else if (op == NETSNMP_CALLBACK_OP_TIMED_OUT) {
+            state->pdu = nullptr;
+            state->status = STAT_TIMEOUT;
+            session->s_snmp_errno = SNMPERR_TIMEOUT;
+        } else if (op == NETSNMP_CALLBACK_OP_DISCONNECT) {
+            state->pdu = nullptr;
+            state->status = STAT_ERROR;
+            session->s_snmp_errno = SNMPERR_ABORT;
+        }
+        return 1;
+    }
+
+    // Sends pdu (which the library then owns) on a blocking session and waits
+    // for its outcome, as snmp_sess_synch_response does, but in slices of at
+    // most kWaitSliceUs with the wait hook between them. Only this session's
+    // socket is read: asynchronous answers wait for the pump.
+    static int waitForResponse(void* sessp, netsnmp_pdu* pdu, netsnmp_pdu** response) {
+        *response = nullptr;
+        netsnmp_session* ss = snmp_sess_session(sessp);
+        SyncState state;
+        snmp_callback savedCallback = ss->callback;
+        void* savedMagic = ss->callback_magic;
+        ss->callback = &syncInput;
+        ss->callback_magic = &state;
+        if ((state.reqid = snmp_sess_send(sessp, pdu)) == 0) {
+            snmp_free_pdu(pdu);
+            state.status = STAT_ERROR;
+        } else {
+            state.waiting = true;
+        }
+        VtBlockingWaitHook hook = state.waiting ? g_waitHook : nullptr;
+        struct Phases {
+            VtBlockingWaitHook hook;
+            explicit Phases(VtBlockingWaitHook h) : hook(h) {
+                if (hook) hook(VtWaitPhase::Begin);
+            }
+            ~Phases() {
+                if (hook) hook(VtWaitPhase::End);
+            }
+        } phases(hook);
+        while (state.waiting) {
+            int numfds = 0;
+            int block = NETSNMP_SNMPBLOCK;
+            fd_set fds;
+            FD_ZERO(&fds);
+            timeval tv{};
+            snmp_sess_select_info_flags(sessp, &numfds, &fds, &tv, &block, NETSNMP_SELECT_NOALARMS);
+            if (block == 1 || tv.tv_sec > 0 || tv.tv_usec > kWaitSliceUs) tv = timeval{0, kWaitSliceUs};
+            int count = select(numfds, &fds, nullptr, nullptr, &tv);
+            if (count > 0) {
+                snmp_sess_read(sessp, &fds);
+            } else if (count == 0) {
+                snmp_sess_timeout(sessp);  // acts only on tries whose time is up
+            } else if (errno != EINTR) {
+                snmp_set_detail(strerror(errno));
+                state.status = STAT_ERROR;
+                state.waiting = false;
+            }
+            if (state.waiting && hook) hook(VtWaitPhase::Waiting);
+        }
+        ss->callback = savedCallback;
+        ss->callback_magic = savedMagic;
+        *response = state.pdu;
+        return state.status;
     }
 
     static int outcomeOf(int status, netsnmp_pdu* response, void* sessp) {
@@ -573,11 +692,32 @@ struct VtSNMPRequest::Impl {
         netsnmp_pdu* pdu = buildPdu(r, step, traced);
         int outcome = kInvalidOid;
         void* sessp = pdu ? VtPoolSession(p, false, outcome) : nullptr;
+        const char* what = stepName(step, r.VarList.IsTable());
         if (sessp) {
             netsnmp_session* s = snmp_sess_session(sessp);
             s->timeout = VtNetSnmpTimeout(r.Timeout);
             s->retries = r.Retries;
-            int status = snmp_sess_synch_response(sessp, pdu, &response);
+            ksr::trace("snmp %s%s: waiting, %ld ms per try, %d retries", what, traced.c_str(), s->timeout / 1000,
+                       s->retries);
+            if (!VtEngineKnown(sessp)) {
+                // SNMPv3 agent not discovered yet: probe it first, waiting
+                // as for the request itself. The next send tries afresh.
+                netsnmp_pdu* probe = probePdu();
+                netsnmp_pdu* answer = nullptr;
+                if (probe) waitForResponse(sessp, probe, &answer);
+                if (answer) snmp_free_pdu(answer);
+                if (!VtEngineKnown(sessp)) {
+                    ksr::trace("snmp engine discovery at %s failed", p.peer.c_str());
+                    snmp_free_pdu(pdu);
+                    VtPoolDiscard(p, false);
+                    pdu = nullptr;
+                    sessp = nullptr;
+                    outcome = -5;
+                }
+            }
+        }
+        if (sessp) {
+            int status = waitForResponse(sessp, pdu, &response);
             outcome = outcomeOf(status, response, sessp);
             if (status != STAT_SUCCESS && outcome != -5) VtPoolDiscard(p, false);
             if (response && response->command == SNMP_MSG_REPORT) {
@@ -588,7 +728,7 @@ struct VtSNMPRequest::Impl {
             snmp_free_pdu(pdu);
         }
         int code = VtMapOutcome(outcome).first;
-        ksr::trace("snmp %s%s -> %d", stepName(step, r.VarList.IsTable()), traced.c_str(), code);
+        ksr::trace("snmp %s%s -> %d", what, traced.c_str(), code);
         return code;
     }
 };
@@ -618,7 +758,7 @@ void VtSNMPRequest::ReportError(int32_t code, const std::string& message) {
 }
 
 bool VtSNMPRequest::Read(bool first, bool& ok) {
-    if (!Enabled) {
+    if (!Enabled || g_stopped) {
         ok = false;
         return false;
     }
@@ -638,7 +778,7 @@ bool VtSNMPRequest::Read(bool first, bool& ok) {
 }
 
 void VtSNMPRequest::Write(bool& ok) {
-    if (!Enabled) {
+    if (!Enabled || g_stopped) {
         ok = false;
         return;
     }
@@ -658,7 +798,7 @@ void VtSNMPRequest::ReadAsync(VtSNMPCompletionFn fn, void* arg, bool first) {
 }
 
 void VtSNMPRequest::ReadAsync(VtSNMPCompletion completion, bool first) {
-    if (!Enabled) return;
+    if (!Enabled || g_stopped) return;
     Impl::sendAsync(*this, first ? Step::FirstRead : Step::ContinueWalk, std::move(completion));
 }
 
@@ -668,7 +808,7 @@ void VtSNMPRequest::WriteAsync(VtSNMPCompletionFn fn, void* arg) {
 }
 
 void VtSNMPRequest::WriteAsync(VtSNMPCompletion completion) {
-    if (!Enabled) return;
+    if (!Enabled || g_stopped) return;
     Impl::sendAsync(*this, Step::Write, std::move(completion));
 }
 

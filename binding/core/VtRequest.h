@@ -23,6 +23,21 @@ using VtSNMPCompletion = std::function<void(VtSNMPError& result, VtSNMPVarList& 
 void VtSetProcessEventsHook(void (*hook)());
 void VtProcessEvents();
 
+// A blocking request waits for its answer on its own session in slices of a
+// few milliseconds and calls this hook around and between them: Begin before
+// the first slice, Waiting after each slice, End once the outcome is in. The
+// Qt side lets the windows repaint from it; nothing it runs may send, answer
+// or complete a request. Returns the hook it replaces (nullptr: none).
+enum class VtWaitPhase { Begin, Waiting, End };
+using VtBlockingWaitHook = void (*)(VtWaitPhase phase);
+VtBlockingWaitHook VtSetBlockingWaitHook(VtBlockingWaitHook hook);
+
+// The program is ending while a request waits (its last window was closed):
+// the request that waits runs to its end; from then on every request sends
+// nothing and fails at once, as a disabled one does. Tests may switch it off.
+void VtStopRequests(bool stopped = true);
+bool VtRequestsStopped();
+
 // Test-only: when > 0, every request's time-out per try is at most this many hundredths of a second.
 void VtSetTimeoutCapForTests(int hundredths);   // 0 (the default) = no cap; the product never calls it
 

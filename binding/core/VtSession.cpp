@@ -31,10 +31,6 @@ VtSNMPScopeRec VtSNMPScope;
 VtSNMPSecurityRec VtSNMPSecurity;
 int32_t VtSNMPDefaultTimeout = 100;
 
-// Exported by the library without a declaration in its headers; the
-// single-session handle is its session_list.
-extern "C" int snmpv3_engineID_probe(struct session_list* slp, netsnmp_session* in_session);
-
 namespace {
 
 const char kEngineId[] = "VtSNMP_PP_Application";
@@ -363,20 +359,11 @@ void* VtPoolSession(const VtTargetParams& p, bool async, int& outcome) {
     live->retries = p.retries;
     live->timeout = VtNetSnmpTimeout(p.timeout);
     if (p.version == 3 && live->securityEngineIDLen == 0) {
-        if (async) {
-            // Left to the library, engine discovery would run inside the
-            // first send and wait there for the agent. The request engine
-            // probes through the pump instead (VtEngineKnown).
-            live->flags |= SNMP_FLAGS_DONT_PROBE;
-        } else if (!snmpv3_engineID_probe(static_cast<session_list*>(sessp), live) ||
-                   live->securityEngineIDLen == 0) {
-            // A blocking request waits anyway: discover now, with the
-            // request's time-out and retries. The next send tries afresh.
-            ksr::trace("snmp engine discovery at %s failed", p.peer.c_str());
-            snmp_sess_close(sessp);
-            outcome = -5;
-            return nullptr;
-        }
+        // Left to the library, engine discovery would run inside the first
+        // send and wait there for the agent without the wait hook. The
+        // request engine probes itself (VtEngineKnown): through the pump for
+        // an asynchronous request, in its own wait for a blocking one.
+        live->flags |= SNMP_FLAGS_DONT_PROBE;
     }
     PoolEntry& entry = g_pool[key];
     entry.sessp = sessp;

@@ -28,11 +28,10 @@ struct VtTargetParams {
 bool VtResolveTarget(const std::string& address, uint16_t port, VtTargetParams& params);
 
 // The Net-SNMP single-session handle for these parameters (opened on first
-// use), or nullptr with the library outcome in SNMP++ numbering. A blocking
-// SNMPv3 session discovers the agent's engine here, waiting up to its
-// time-out; an asynchronous one never waits: the library's own discovery is
-// switched off, and the request engine sends a discovery probe through the
-// pump before the first request (VtEngineKnown).
+// use), or nullptr with the library outcome in SNMP++ numbering. Opening
+// never waits: the library's own SNMPv3 engine discovery is switched off, and
+// the request engine sends a discovery probe before the first request
+// (VtEngineKnown), through the pump or in a blocking request's own wait.
 void* VtPoolSession(const VtTargetParams& params, bool async, int& outcome);
 
 // Whether an SNMPv3 session knows its agent's engine (always true for v1/v2c).

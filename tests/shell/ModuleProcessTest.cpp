@@ -68,7 +68,7 @@ TEST_F(ModuleProcess, WithoutArgumentsShowsAndTracesTheMessageAndEnds)
     QString trace;
     EXPECT_EQ(run({}, trace), 2);
     const QRegularExpression line(
-        "^\\d\\d:\\d\\d:\\d\\d message box \\[KSR4710Module\\] "
+        "^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d message box \\[KSR4710Module\\] "
         "This module is only used in the Vistrum or HP-Openview\\.$",
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(line.match(trace).hasMatch()) << trace.toStdString();

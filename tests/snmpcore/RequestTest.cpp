@@ -316,24 +316,61 @@ TEST_F(Requests, AddressOfAnotherTypeShowsNull) {
     EXPECT_EQ(r.VarList[1].Value, "255.255.255.0");
 }
 
-TEST_F(Requests, DisabledRequestSendsAndReportsNothing) {
+TEST_F(Requests, DisabledRequestAndEveryRequestOfAnEndingProgramSendAndReportNothing) {
     SimulatedDevice sim;
-    VtSNMPRequest r;
-    aim(r, 1, sim);
-    r.VarList = VtSNMPVarList(kSystemVars, SVT_SV);
-    r.Enabled = false;
-    bool ok = true;
-    EXPECT_FALSE(r.Read(true, ok));
-    EXPECT_FALSE(ok);
-    ok = true;
-    r.Write(ok);
-    EXPECT_FALSE(ok);
-    bool called = false;
-    r.ReadAsync([&](VtSNMPError&, VtSNMPVarList&) { called = true; }, true);
-    EXPECT_EQ(r.Pending, 0);
-    EXPECT_TRUE(sim.journal().empty());
-    EXPECT_TRUE(reports.empty());
-    EXPECT_FALSE(called);
+    for (bool ending : {false, true}) {
+        VtSNMPRequest r;
+        aim(r, 1, sim);
+        r.VarList = VtSNMPVarList(kSystemVars, SVT_SV);
+        r.Enabled = ending;
+        VtStopRequests(ending);
+        bool ok = true;
+        EXPECT_FALSE(r.Read(true, ok));
+        EXPECT_FALSE(ok);
+        ok = true;
+        r.Write(ok);
+        EXPECT_FALSE(ok);
+        bool called = false;
+        r.ReadAsync([&](VtSNMPError&, VtSNMPVarList&) { called = true; }, true);
+        r.WriteAsync([&](VtSNMPError&, VtSNMPVarList&) { called = true; });
+        VtStopRequests(false);
+        EXPECT_EQ(r.Pending, 0) << ending;
+        EXPECT_TRUE(sim.journal().empty()) << ending;
+        EXPECT_TRUE(reports.empty()) << ending;
+        EXPECT_FALSE(called) << ending;
+    }
+    EXPECT_FALSE(VtRequestsStopped());
+}
+
+// A blocking request waits in slices with the wait hook between them: Begin,
+// then Waiting after every slice, then End; the outcome is unchanged.
+VtWaitPhase g_phases[4096];
+size_t g_phaseCount = 0;
+void recordPhase(VtWaitPhase phase) {
+    if (g_phaseCount < sizeof g_phases / sizeof g_phases[0]) g_phases[g_phaseCount++] = phase;
+}
+
+TEST_F(Requests, BlockingWaitCallsTheWaitHookBetweenItsSlices) {
+    SimulatedDevice sim;
+    for (bool silent : {true, false}) {
+        sim.setSilent(silent);
+        VtSNMPRequest r;
+        aim(r, 1, sim);
+        r.Timeout = 20;  // 0.2 s per try, two tries
+        r.VarList = VtSNMPVarList(kSystemVars, SVT_SV);
+        g_phaseCount = 0;
+        VtBlockingWaitHook previous = VtSetBlockingWaitHook(&recordPhase);
+        bool ok = true;
+        r.Read(true, ok);
+        EXPECT_EQ(VtSetBlockingWaitHook(previous), &recordPhase);
+        EXPECT_EQ(ok, !silent);
+        ASSERT_GE(g_phaseCount, 2u) << silent;
+        EXPECT_EQ(g_phases[0], VtWaitPhase::Begin);
+        EXPECT_EQ(g_phases[g_phaseCount - 1], VtWaitPhase::End);
+        if (silent) EXPECT_GT(g_phaseCount, 20u);  // 0.4 s in slices of at most 10 ms
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Code, -405);
 }
 
 TEST_F(Requests, BlockingTimeoutReports405AndLeavesNullValues) {
