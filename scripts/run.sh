@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and runs the module.
 #   scripts/run.sh /I<address> [switches...]   manage the device at <address>
 #   scripts/run.sh                             manage the simulated access point
+#   KSR4710_SIM_SILENT=1 scripts/run.sh        ... which answers nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -53,6 +54,17 @@ control=${ready#*control=}; control=${control%% *}
 address=${snmp%:*}
 port=${snmp##*:}
 echo "Simulated access point: SNMP $address:$port, control $control (state in $work/sim-state)" >&2
+
+# KSR4710_SIM_SILENT=1: the access point answers nothing (a mistyped address,
+# a device that is rebooting); every request of the module times out.
+if [ -n "${KSR4710_SIM_SILENT:-}" ]; then
+  exec 3<>"/dev/tcp/${control%:*}/${control##*:}"
+  printf 'silent on\n' >&3
+  read -r reply <&3 || reply=""
+  exec 3>&-
+  [ "$reply" = "OK" ] || { echo "run.sh: the simulated access point refused to go silent: $reply" >&2; exit 1; }
+  echo "Simulated access point: silent" >&2
+fi
 
 # Device profile: SNMPv1 with the default communities at the simulator's
 # port; all six numeric keys are present, as the module requires.

@@ -8,6 +8,7 @@
 // "max_paint_gap_ms <longest time between two paints of the main window
 // during that wait, its start and its end included>".
 #include "Main.h"
+#include "ModuleProfile.h"
 #include "SimulatedDevice.h"
 #include "VtRequest.h"
 #include "XServer.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QWindow>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +36,8 @@ double millis(Clock::duration d) { return std::chrono::duration<double, std::mil
 constexpr auto kLongWait = std::chrono::seconds(15);  // the 20 s read, not a short one before it
 
 std::vector<Clock::time_point> g_paints;
-Clock::time_point g_waitStart, g_waitEnd;
+Clock::time_point g_waitStart, g_waitEnd, g_lastSlice;
+double g_longestSlice = 0;  // between two calls of the wait hook, in ms
 bool g_measured = false;
 VtBlockingWaitHook g_layer = nullptr;
 
@@ -66,11 +66,17 @@ private:
 void timeWaits(VtWaitPhase phase)
 {
     g_layer(phase);
-    if (phase == VtWaitPhase::Begin)
-        g_waitStart = Clock::now();
+    const auto now = Clock::now();
+    if (phase == VtWaitPhase::Begin) {
+        g_waitStart = g_lastSlice = now;
+        g_longestSlice = 0;
+    } else if (phase == VtWaitPhase::Waiting) {
+        g_longestSlice = std::max(g_longestSlice, millis(now - g_lastSlice));
+        g_lastSlice = now;
+    }
     if (phase != VtWaitPhase::End || g_measured)
         return;
-    g_waitEnd = Clock::now();
+    g_waitEnd = now;
     if (g_waitEnd - g_waitStart < kLongWait)
         return;
     // Measured: the program ends as if its window had been closed during
@@ -79,8 +85,6 @@ void timeWaits(VtWaitPhase phase)
     VtStopRequests();
     QCoreApplication::quit();
 }
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 }  // namespace
 
@@ -95,15 +99,9 @@ int main(int argc, char** argv)
     const std::string folder = mkdtemp(tmpl);
     simtest::SimulatedDevice sim;
     sim.setSilent(true);
-    // Device profile and registry file pointing the module at the simulator;
-    // the boot-counter file and the per-device lock in the folder.
-    mkdir((folder + "/profiles").c_str(), 0700);
-    writeFile(folder + "/profiles/127.0.0.1.cfg",
-              "[Program Information]\nAgentPort=" + std::to_string(sim.port()) +
-                  "\nVersion=0\nContextName=\nContextEngineID=\nSecurityModel=1\nSecurityLevel=0\nSecurityName=\n"
-                  "AuthProtocol=0\nPrivProtocol=0\nAuthPassword=\nPrivPassword=\n");
-    writeFile(folder + "/registry.ini", "[SOFTWARE\\Vantrel\\Vistrum5.1\\MibFile]\nPath=" + folder + "/profiles/\n");
-    setenv("VANTREL_REGISTRY", (folder + "/registry.ini").c_str(), 1);
+    // The device profile and the registry file that point the module at the
+    // simulator; the boot-counter file and the per-device lock in the folder.
+    setenv("VANTREL_REGISTRY", simtest::writeModuleProfile(folder, sim.port()).c_str(), 1);
     setenv("APPDATA", folder.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     if (chdir(folder.c_str()) != 0)
@@ -156,8 +154,14 @@ int main(int argc, char** argv)
     }
     longest = std::max(longest, millis(g_waitEnd - previous));
     const double firstPaint = g_paints.empty() ? -1 : millis(g_paints.front() - shown);
-    std::printf("first paint %.1f ms after show; wait %.1f s, %zu paints during it\n", firstPaint,
-                millis(g_waitEnd - g_waitStart) / 1000, during.size());
+    std::vector<double> gaps;
+    for (size_t i = 1; i < during.size(); ++i)
+        gaps.push_back(millis(during[i] - during[i - 1]));
+    std::sort(gaps.begin(), gaps.end());
+    const double p99 = gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
+    std::printf("first paint %.1f ms after show; wait %.1f s, %zu paints during it, 99%% of gaps under %.1f ms; "
+                "longest slice of the wait (between two calls of its hook) %.1f ms\n",
+                firstPaint, millis(g_waitEnd - g_waitStart) / 1000, during.size(), p99, g_longestSlice);
     std::printf("max_paint_gap_ms %.1f\n", longest);
     return 0;
 }

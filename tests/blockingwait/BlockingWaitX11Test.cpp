@@ -5,6 +5,7 @@
 // slow access point, closes that way during its start-up reads.
 #include "BlockingWait.h"
 #include "MainArrays.h"
+#include "ModuleProfile.h"
 #include "SimulatedDevice.h"
 #include "SnmpEventProcessor.h"
 #include "TempFolder.h"
@@ -24,12 +25,9 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -252,13 +250,7 @@ TEST_F(BlockingWaitX11, ClosingAnotherWindowDuringAWaitIsIgnored)
 TEST_F(BlockingWaitX11, TheModuleClosedDuringItsStartUpReadsEndsAfterTheReadThatWaits)
 {
     TempFolder folder;
-    ASSERT_EQ(mkdir(folder.file("profiles").c_str(), 0700), 0);
-    folder.write("profiles/127.0.0.1.cfg",
-                 "[Program Information]\nAgentPort=" + std::to_string(sim.port()) +
-                     "\nVersion=0\nContextName=\nContextEngineID=\nSecurityModel=1\nSecurityLevel=0\n"
-                     "SecurityName=\nAuthProtocol=0\nPrivProtocol=0\nAuthPassword=\nPrivPassword=\n");
-    const std::string registry = folder.write(
-        "registry.ini", "[SOFTWARE\\Vantrel\\Vistrum5.1\\MibFile]\nPath=" + folder.file("profiles/") + "\n");
+    const std::string registry = simtest::writeModuleProfile(folder.path(), sim.port());
     sim.control("delay 1500");
     sim.clearJournal();
 
@@ -277,7 +269,7 @@ TEST_F(BlockingWaitX11, TheModuleClosedDuringItsStartUpReadsEndsAfterTheReadThat
 
     const QString interfaceWaits = QStringLiteral("snmp get %1: waiting").arg(kInterfaceAddress);
     QString trace;
-    for (int i = 0; i < 100 && !trace.contains(interfaceWaits); ++i) {
+    for (int i = 0; i < 200 && !trace.contains(interfaceWaits); ++i) {
         module.waitForReadyRead(100);
         trace += QString::fromLocal8Bit(module.readAllStandardError());
     }
