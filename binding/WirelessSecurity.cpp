@@ -42,6 +42,12 @@ const std::size_t kChoiceCount = std::size(kChoices);
 const char* const kCipherItems[] = {"Auto", "AES", "TKIP", nullptr};
 const char* const kKeySizeItems[] = {"64Bits", "128Bits", nullptr};
 
+const char* const kApMultiAuth[] = {kOpenSystem, kPersonal, kEnterprise, k8021x, nullptr};
+const char* const kOpenPersonal[] = {kOpenSystem, kPersonal, nullptr};
+const char* const kAllWpa[] = {kWpaAuto, kWpa2Only, kWpaOnly, nullptr};
+const char* const kWdsApWpa[] = {kWpaAuto, kWpa2Only, nullptr};
+const char* const kWdsApCiphers[] = {"Auto", "AES", nullptr};
+
 int valueOf(const std::string& authentication, const std::string& wpaMode)
 {
     for (const Choice& c : kChoices)

@@ -63,6 +63,16 @@ const Choice* choiceOf(int value);
 // the WEP key size lists; both end in nullptr.
 extern const char* const kCipherItems[];
 extern const char* const kKeySizeItems[];
+
+// Security, WPA Mode and cipher lists both screens offer, each ending in
+// nullptr. With additional SSIDs an access point offers every security but
+// Share Key, and WDS with AP only Open System and WPA-Personal, without "WPA
+// Only" and, for an additional SSID, without TKIP.
+extern const char* const kApMultiAuth[];   // Open System, WPA-Personal, WPA-Enterprise, 802.1x
+extern const char* const kOpenPersonal[];  // Open System, WPA-Personal
+extern const char* const kAllWpa[];        // AUTO(WPA or WPA2), WPA2 Only, WPA Only
+extern const char* const kWdsApWpa[];      // AUTO(WPA or WPA2), WPA2 Only
+extern const char* const kWdsApCiphers[];  // Auto, AES
 inline constexpr int kKeySize64 = 0;
 inline constexpr int kKeySize128 = 1;
 

@@ -1,7 +1,9 @@
 #include "Multissid2.h"
 
 #include "Dialogs.h"
+#include "ListRefresh.h"
 #include "MainArrays.h"
+#include "RadioArrays.h"
 #include "ScreenForm.h"
 #include "SharedChecks.h"
 #include "VtEdit.h"
@@ -29,9 +31,6 @@ namespace {
 const VtOptionPair MsDisabledEnabledTable[] = {{0, "Disabled"}, {1, "Enabled"}, {0, nullptr}};
 const VtOptionList MsOptDisabledEnabled(MsDisabledEnabledTable);
 
-const VtOptionPair MsBandTable[] = {{0, "2.4GHz"}, {1, "5GHz"}, {0, nullptr}};
-const VtOptionList MsOptBand(MsBandTable);
-
 const VtOptionPair MsAuthenticationTable[] = {
     {1, "opensystem"}, {2, "sharedkey"},     {3, "opensystem-sharedkey"}, {4, "wpa-psk"},       {5, "wpa-eap"},
     {6, "wpa2-psk"},   {7, "wpa2-eap"},      {8, "wpa2-auto-psk"},        {9, "wpa2-auto-eap"}, {10, "dot1x"},
@@ -39,19 +38,12 @@ const VtOptionPair MsAuthenticationTable[] = {
 };
 const VtOptionList MsOptAuthentication(MsAuthenticationTable);
 
-const VtOptionPair MsKeySizeDummy[] = {{0, nullptr}};
-
 const VtOptionPair MsPriorityTable[] = {{0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "4"},
                                         {5, "5"}, {6, "6"}, {7, "7"}, {0, nullptr}};
 const VtOptionList MsOptPriority(MsPriorityTable);
 
 const VtOptionPair MsRadiusSourceTable[] = {{1, "External"}, {2, "Internal"}, {0, nullptr}};
 const VtOptionList MsOptRadiusSource(MsRadiusSourceTable);
-
-const VtSNMPVariable MsBandVars[] = {
-    {VT_DEVICE_ROOT ".2.1.3.3.1.1.1.34.1", "dot11Band", VT_SYNTAX_INTEGER, VT_ACCESS_READWRITE, &MsOptBand},
-    {nullptr, nullptr, 0, 0, nullptr},
-};
 
 // Multi-SSID switch and priority switch, written together.
 const VtSNMPVariable MsStateVars[] = {
@@ -125,6 +117,12 @@ enum { RekeyManual = 0, RekeyPeriodical = 1 };
 const QString kEnabled = QStringLiteral("Enabled");
 const QString kPrimary = QStringLiteral("Primary SSID");
 const QString kMultiPrefix = QStringLiteral("Multi-SSID");
+// Column of the visible list.
+constexpr int kListEncryption = 3;
+// Warnings about a key slot another network uses: one the list shows as a
+// WEP network, and one it shows otherwise.
+const char* const kKeyUsedListed = "Key value is used by SSID!\n\n  To change Key value affects other SSID settings.";
+const char* const kKeyUsedUnlisted = "Key value is used by SSID! \nTo change Key value affects other SSID settings.";
 
 // The Encryption column of the visible list.
 struct EncryptionName {
@@ -142,46 +140,11 @@ const EncryptionName kEncryptionNames[] = {
     {"dot1x", "802.1x"},
 };
 
-VtListView* newList(QWidget* parent, const char* name, std::initializer_list<std::pair<const char*, int>> columns)
-{
-    auto* list = new VtListView(parent);
-    list->setObjectName(QLatin1String(name));
-    list->setReportStyle();
-    for (const auto& [caption, width] : columns)
-        list->addColumn(QString::fromLatin1(caption), width);
-    return list;
-}
-
 QLabel* newHolder(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     return label;
-}
-
-void setItems(QComboBox* box, std::initializer_list<const char*> items)
-{
-    box->clear();
-    for (const char* item : items)
-        box->addItem(QString::fromLatin1(item));
-}
-
-VtSNMPRequest2Edits* newRequest(QWidget* form, const VtSNMPVariable* vars, uint8_t itemType, int timeout,
-                                int keyCount = 0)
-{
-    auto* request = new VtSNMPRequest2Edits(form);
-    request->Request.VarList = VtSNMPVarList(vars, itemType, keyCount);
-    request->Request.Timeout = timeout;
-    request->Asynchronous = false;
-    return request;
-}
-
-bool hasNonAscii(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 127)
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -196,12 +159,7 @@ TFM_MultiSSIDNewForm::TFM_MultiSSIDNewForm(QWidget* owner) : QDialog(owner)
 TFM_MultiSSIDNewForm::~TFM_MultiSSIDNewForm()
 {
     // Requests are children of the form and may still wait for answers.
-    for (VtSNMPRequest2Edits* r : {ApModeRequest, BandRequest, StateRequest, VlanRequest, TableRequest, RadiusRequest})
-        if (r) {
-            r->OnLoadDone = nullptr;
-            r->OnSaveDone = nullptr;
-            r->Request.OnResult = nullptr;
-        }
+    ListRefresh::detach({ApModeRequest, BandRequest, StateRequest, VlanRequest, TableRequest, RadiusRequest});
 }
 
 // ---------------------------------------------------------------------------
@@ -240,7 +198,7 @@ void TFM_MultiSSIDNewForm::BuildForm()
     GB_Key = ScreenForm::newGroup(this, "GB_Key", QStringLiteral("Key Settings"));
     CB_MssidEncryption = newList(GB_Key, "CB_MssidEncryption");
     CB_WepEncryp = newList(GB_Key, "CB_WepEncryp");
-    setItems(CB_WepEncryp, {"64Bits", "128Bits"});
+    ScreenForm::fillItems(CB_WepEncryp, WS::kKeySizeItems);
     CB_KeyType = newList(GB_Key, "CB_KeyType");
     CB_DefaultKey = newList(GB_Key, "CB_DefaultKey");
     Ed_Key = newEdit(GB_Key, "Ed_Key", 180);
@@ -299,8 +257,8 @@ void TFM_MultiSSIDNewForm::BuildForm()
     ScreenForm::addRow(pass, 9, QStringLiteral("Key Update Interval"), Ed_KeyUpdate);
 
     GB_List = ScreenForm::newGroup(this, "GB_List", QStringLiteral("Mulit-SSID"));
-    LV_MultiSSID_User =
-        ::newList(GB_List, "LV_MultiSSID_User", {{"Index", 90}, {"SSID", 120}, {"Band", 55}, {"Encryption", 140}});
+    LV_MultiSSID_User = ListRefresh::newReportList(GB_List, "LV_MultiSSID_User",
+                                                   {{"Index", 90}, {"SSID", 120}, {"Band", 55}, {"Encryption", 140}});
     LV_MultiSSID_User->setMinimumSize(420, 150);
     AddButton = ScreenForm::newButton(GB_List, "AddButton", QStringLiteral("Add"));
     DelButton = ScreenForm::newButton(GB_List, "DelButton", QStringLiteral("Delete"));
@@ -318,8 +276,8 @@ void TFM_MultiSSIDNewForm::BuildForm()
     StatusBar->addPanel(400);
 
     // Hidden holders.
-    MulSSIDListView = ::newList(this, "MulSSIDListView", {});
-    LV_RadiusServer = ::newList(this, "LV_RadiusServer", {});
+    MulSSIDListView = ListRefresh::newReportList(this, "MulSSIDListView", {});
+    LV_RadiusServer = ListRefresh::newReportList(this, "LV_RadiusServer", {});
     LB_IfIndex = newHolder(this, "LB_IfIndex");
     LB_Index = newHolder(this, "LB_Index");
     LB_RadIfIndex = newHolder(this, "LB_RadIfIndex");
@@ -381,13 +339,24 @@ void TFM_MultiSSIDNewForm::ShowStatus(const QString& text) { StatusBar->setPanel
 
 void TFM_MultiSSIDNewForm::FormCreate()
 {
-    ApModeRequest = newRequest(this, MainApModeVars, MVT_SV, kBlockingTimeout);
-    BandRequest = newRequest(this, MsBandVars, MVT_SV, kBlockingTimeout);
-    StateRequest = newRequest(this, MsStateVars, MVT_SV, kBlockingTimeout);
-    VlanRequest = newRequest(this, MsVlanVars, SVT_SV, kBlockingTimeout);
-    TableRequest = newRequest(this, MsTableVars, MVT_UMV, kTableTimeout, 2);
-    TableRequest->Asynchronous = true;
-    RadiusRequest = newRequest(this, MsRadiusVars, MVT_UMV, kBlockingTimeout, 2);
+    // Blocking requests: a refusal shows in the status bar.
+    const auto blocking = [this](const VtSNMPVariable* vars, uint8_t itemType, int keyCount = 0) {
+        return ScreenForm::newBlockingRequest(this, VtSNMPVarList(vars, itemType, keyCount), kBlockingTimeout,
+                                              StatusBar);
+    };
+    ApModeRequest = blocking(MainApModeVars, MVT_SV);
+    BandRequest = blocking(RadioBandVars, MVT_SV);
+    StateRequest = blocking(MsStateVars, MVT_SV);
+    VlanRequest = blocking(MsVlanVars, SVT_SV);
+    RadiusRequest = blocking(MsRadiusVars, MVT_UMV, 2);
+    // The SSID table is walked and written asynchronously; every outcome,
+    // a send that fails at once included, reaches its completion.
+    TableRequest = new VtSNMPRequest2Edits(this);
+    TableRequest->Request.VarList = VtSNMPVarList(MsTableVars, MVT_UMV, 2);
+    TableRequest->Request.Timeout = kTableTimeout;
+    ListRefresh::follow(
+        TableRequest, [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { TableWalkDone(s, r); },
+        [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { TableWriteDone(s, r); });
     ApplyBtn->setEnabled(false);
     DelButton->setEnabled(false);
 
@@ -420,8 +389,6 @@ void TFM_MultiSSIDNewForm::FormCreate()
         VlanRequest->Load();
     });
     guarded([this] {
-        TableRequest->OnLoadDone = [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { TableWalkDone(s, r); };
-        TableRequest->OnSaveDone = [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { TableWriteDone(s, r); };
         TableRequest->BindListView(MulSSIDListView);
         TableRequest->BindControl(ColIfIndex, LB_IfIndex);
         TableRequest->BindControl(ColIndex, LB_Index);
@@ -543,13 +510,13 @@ void TFM_MultiSSIDNewForm::FillSecurityLists()
 {
     const bool ap = IsAccessPointMode();
     if (ap) {
-        setItems(CB_SSIDSecurityMode, {WS::kOpenSystem, WS::kPersonal, WS::kEnterprise, WS::k8021x});
-        setItems(CB_WPAMode, {WS::kWpaAuto, WS::kWpa2Only, WS::kWpaOnly});
-        setItems(CB_CipherType, {"Auto", "AES", "TKIP"});
+        ScreenForm::fillItems(CB_SSIDSecurityMode, WS::kApMultiAuth);
+        ScreenForm::fillItems(CB_WPAMode, WS::kAllWpa);
+        ScreenForm::fillItems(CB_CipherType, WS::kCipherItems);
     } else {
-        setItems(CB_SSIDSecurityMode, {WS::kOpenSystem, WS::kPersonal});
-        setItems(CB_WPAMode, {WS::kWpaAuto, WS::kWpa2Only});
-        setItems(CB_CipherType, {"Auto", "AES"});
+        ScreenForm::fillItems(CB_SSIDSecurityMode, WS::kOpenPersonal);
+        ScreenForm::fillItems(CB_WPAMode, WS::kWdsApWpa);
+        ScreenForm::fillItems(CB_CipherType, WS::kWdsApCiphers);
     }
     // The row's authentication back to Security and WPA Mode; "sharedkey"
     // shows as Open System.
@@ -786,7 +753,7 @@ bool TFM_MultiSSIDNewForm::CheckSsid()
              {!SharedChecks::noBlankEdge(ssid), "The first character and last character can't be blank!", "Warning",
               Ed_SSID},
              {ssid.size() > kSsidMax, "The Max Length of SSID is 32!", "Warning", Ed_SSID},
-             {hasNonAscii(ssid) || !SharedChecks::plainText(ssid),
+             {!SharedChecks::plainText(ssid),
               "There are some invalid characters in the SSID field.Please check it.", "Warning", Ed_SSID}},
             false))
         return false;
@@ -828,26 +795,36 @@ bool TFM_MultiSSIDNewForm::CheckRadius(VtEdit* interval)
         false);
 }
 
+// WEP keys live in four slots that all networks of the device share: a key
+// written at a slot that another enabled WEP network uses with a different
+// key changes that network's key too, so the write is refused. The visible
+// list names the networks it shows as "OpenSystem" or "SharedKey"; a WEP
+// network it shows otherwise (the primary one on Shared Key, one on Open
+// System / Shared Key) gets the other wording of the warning.
 bool TFM_MultiSSIDNewForm::KeyInUse()
 {
     const QString key = Ed_Key->text();
     for (int v = 0; v < LV_MultiSSID_User->rowCount(); ++v) {
-        const QString enc = LV_MultiSSID_User->cell(v, 3);
-        const bool primary = LV_MultiSSID_User->cell(v, 0) == kPrimary;
-        if (enc != QLatin1String("OpenSystem") && (primary || enc != QLatin1String("SharedKey")))
-            continue;
-        const int row = primary ? 0 : LV_MultiSSID_User->cell(v, 0).mid(kMultiPrefix.size()).toInt();
+        const QString caption = LV_MultiSSID_User->cell(v, 0);
+        const bool primary = caption == kPrimary;
+        const int row = primary ? 0 : caption.mid(kMultiPrefix.size()).toInt();
         if (row == CB_Index->currentIndex() || row >= MulSSIDListView->rowCount())
             continue;
+        const QString auth = MulSSIDListView->cell(row, ColAuth);
         const QString other = MulSSIDListView->cell(row, ColKey);
-        if (MulSSIDListView->cell(row, ColState) == kEnabled && MulSSIDListView->cell(row, ColEncryption) == kEnabled &&
-            MulSSIDListView->cell(row, ColKeyIndex) == CB_DefaultKey->currentText() && !other.isEmpty() &&
-            other != key) {
-            Dialogs::messageBox(
-                this, QStringLiteral("Key value is used by SSID!\n\n  To change Key value affects other SSID settings."),
-                QStringLiteral("Warning"));
-            return true;
-        }
+        const bool wep = auth == QLatin1String("opensystem") || auth == QLatin1String("sharedkey") ||
+                         auth == QLatin1String("opensystem-sharedkey");
+        if (!wep || MulSSIDListView->cell(row, ColState) != kEnabled ||
+            MulSSIDListView->cell(row, ColEncryption) != kEnabled ||
+            MulSSIDListView->cell(row, ColKeyIndex) != CB_DefaultKey->currentText() || other.isEmpty() ||
+            other == key)
+            continue;
+        const QString encryption = LV_MultiSSID_User->cell(v, kListEncryption);
+        const bool listedAsWep = encryption == QLatin1String("OpenSystem") ||
+                                 (!primary && encryption == QLatin1String("SharedKey"));
+        Dialogs::messageBox(this, QString::fromLatin1(listedAsWep ? kKeyUsedListed : kKeyUsedUnlisted),
+                            QStringLiteral("Warning"));
+        return true;
     }
     return false;
 }
@@ -856,12 +833,15 @@ bool TFM_MultiSSIDNewForm::SendRow(bool twice)
 {
     try {
         TableRequest->Save(false, true);
-        if (twice)
+        // A send that failed at once has been reported by the completion.
+        if (twice && TableRequest->Busy)
             TableRequest->Save(false, true);
     } catch (const std::exception& e) {
         ShowStatus(QString::fromStdString(e.what()));
         return false;
     }
+    if (!TableRequest->Busy)
+        return false;
     ShowStatus(QStringLiteral("Save SSID...!"));
     return true;
 }
@@ -1017,11 +997,13 @@ bool TFM_MultiSSIDNewForm::AddRow()
 
 void TFM_MultiSSIDNewForm::TableWriteDone(VtSNMPRequest2Controls*, VtSNMPError& result)
 {
+    // Every entry is read again, after a refused write too: choosing another
+    // index shows only the entries included.
+    SetEntries(true);
     if (result.Code != 0) {
         ShowStatus(QString::fromStdString(result.Message));
         return;
     }
-    SetEntries(true);
     CheckKey = true;
     WalkTables();
 }

@@ -163,6 +163,13 @@ void fillItems(QComboBox* box, const VtOptionList& options)
         box->addItem(QString::fromStdString(options.Label(i)));
 }
 
+void fillItems(QComboBox* box, const char* const* items)
+{
+    box->clear();
+    for (; *items; ++items)
+        box->addItem(QLatin1String(*items));
+}
+
 void setMaxLength(QLineEdit* box, int maxLength)
 {
     box->setMaxLength(32767);  // Qt's "no limit": the validator does the limiting

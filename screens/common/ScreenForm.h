@@ -64,6 +64,8 @@ Control* hidden(Control* control)
 
 // The combo's items become the option labels, in table order.
 void fillItems(QComboBox* box, const VtOptionList& options);
+// Items from a list ending in nullptr.
+void fillItems(QComboBox* box, const char* const* items);
 
 // The layout every screen shares: the caption/field grid, a centred row of
 // buttons below it, and the status bar along the bottom edge.

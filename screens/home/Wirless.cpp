@@ -334,12 +334,8 @@ const char* const kOutdoorModes[] = {"Access Point", "Wireless Client", nullptr}
 // Authentication and WPA Mode items by mode and multi-SSID state.
 using namespace WirelessSecurity;
 const char* const kApAuth[] = {kOpenSystem, kShareKey, kPersonal, kEnterprise, k8021x, nullptr};
-const char* const kApMultiAuth[] = {kOpenSystem, kPersonal, kEnterprise, k8021x, nullptr};
 // Also WDS with AP without multi-SSID.
 const char* const kWdsAuth[] = {kOpenSystem, kShareKey, kPersonal, nullptr};
-const char* const kOpenPersonal[] = {kOpenSystem, kPersonal, nullptr};
-const char* const kAllWpa[] = {kWpaAuto, kWpa2Only, kWpaOnly, nullptr};
-const char* const kWdsApWpa[] = {kWpaAuto, kWpa2Only, nullptr};
 const char* const kWdsWpa[] = {kWpa2Only, nullptr};
 // In WDS mode WPA-Personal uses AES only.
 const char* const kWdsCiphers[] = {"AES", nullptr};
