@@ -104,10 +104,12 @@ void makeReadOnlyBox(QLineEdit* box)
     box->setPalette(p);
 }
 
-QComboBox* newList(QWidget* parent, const char* name)
+QComboBox* newList(QWidget* parent, const char* name, int minimumWidth)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
+    if (minimumWidth > 0)
+        box->setMinimumWidth(minimumWidth);
     return box;
 }
 
@@ -116,6 +118,23 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title)
     auto* group = new QGroupBox(title, parent);
     group->setObjectName(QLatin1String(name));
     return group;
+}
+
+QGridLayout* newFieldGrid(QWidget* owner)
+{
+    auto* grid = new QGridLayout(owner);
+    grid->setHorizontalSpacing(12);
+    return grid;
+}
+
+QHBoxLayout* newButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch(1);
+    return row;
 }
 
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption)
@@ -170,6 +189,12 @@ void fillItems(QComboBox* box, const char* const* items)
         box->addItem(QLatin1String(*items));
 }
 
+void fillNumbers(QComboBox* box, int first, int last, int width)
+{
+    for (int n = first; n <= last; ++n)
+        box->addItem(QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')));
+}
+
 void setMaxLength(QLineEdit* box, int maxLength)
 {
     box->setMaxLength(32767);  // Qt's "no limit": the validator does the limiting
@@ -180,16 +205,10 @@ void setMaxLength(QLineEdit* box, int maxLength)
 void layOut(QDialog* form, QGridLayout* fields, std::initializer_list<QPushButton*> buttons, VtStatusBar* bar)
 {
     fields->setHorizontalSpacing(12);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    row->addStretch(1);
-
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 12, 12, 8);
     body->addLayout(fields);
-    body->addLayout(row);
+    body->addLayout(newButtonRow(buttons));
 
     auto* outer = new QVBoxLayout(form);
     outer->setContentsMargins(0, 0, 0, 0);

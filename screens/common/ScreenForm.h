@@ -14,6 +14,7 @@ class QComboBox;
 class QDialog;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,9 +36,15 @@ QPushButton* newButton(QWidget* form, const char* name, const QString& caption);
 VtEdit* newMaskedEdit(QWidget* form, const char* name, int minimumWidth);
 // The form's status bar, named "StatusBar".
 VtStatusBar* newStatusBar(QWidget* form);
-// A drop-down list and a group box.
-QComboBox* newList(QWidget* parent, const char* name);
+// A drop-down list (at least `minimumWidth` wide when given) and a group box.
+QComboBox* newList(QWidget* parent, const char* name, int minimumWidth = 0);
 QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title);
+// A grid for "caption: box" rows (addRow), its columns 12 px apart: the
+// layout of `owner` (a group box, a page) when one is given, else a layout
+// to nest in another.
+QGridLayout* newFieldGrid(QWidget* owner = nullptr);
+// A row of buttons centred between two stretches.
+QHBoxLayout* newButtonRow(std::initializer_list<QPushButton*> buttons);
 // A check box as wide as its mark and caption, so that only they take a
 // click; without a caption the label beside it (its buddy) names it.
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption = QString());
@@ -66,6 +73,9 @@ Control* hidden(Control* control)
 void fillItems(QComboBox* box, const VtOptionList& options);
 // Items from a list ending in nullptr.
 void fillItems(QComboBox* box, const char* const* items);
+// Adds the items "first" to "last", zero-padded to `width` digits ("00",
+// "01", ... for width 2).
+void fillNumbers(QComboBox* box, int first, int last, int width);
 
 // The layout every screen shares: the caption/field grid, a centred row of
 // buttons below it, and the status bar along the bottom edge.

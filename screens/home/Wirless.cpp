@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -340,20 +339,10 @@ const char* const kWdsWpa[] = {kWpa2Only, nullptr};
 // In WDS mode WPA-Personal uses AES only.
 const char* const kWdsCiphers[] = {"AES", nullptr};
 
-const char* const kHours[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11",
-                              "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", nullptr};
 const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th"};
 
 constexpr int kSecretBoxLength = 64;  // RADIUS secret
 constexpr int kServerBoxLength = 15;  // dotted address
-
-QComboBox* newCombo(QWidget* parent, const char* name, int width = 0)
-{
-    QComboBox* box = ScreenForm::newList(parent, name);
-    if (width > 0)
-        box->setMinimumWidth(width);
-    return box;
-}
 
 // captionWidth: the caption column. The groups stacked one above the other
 // share one, so their boxes line up; units follow their field, spare room
@@ -362,8 +351,7 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title, QGr
                     int captionWidth = 170)
 {
     QGroupBox* group = ScreenForm::newGroup(parent, name, title);
-    grid = new QGridLayout(group);
-    grid->setHorizontalSpacing(12);
+    grid = ScreenForm::newFieldGrid(group);
     grid->setVerticalSpacing(4);
     grid->setContentsMargins(9, 6, 9, 6);
     grid->setColumnMinimumWidth(0, captionWidth);
@@ -396,28 +384,8 @@ VtListView* newTableList(QWidget* parent, const char* name, std::initializer_lis
     return list;
 }
 
-// An invisible holder of a bound value.
-template <class Control>
-Control* hidden(Control* control)
-{
-    control->hide();
-    return control;
-}
-
-void fillItems(QComboBox* box, const VtOptionList& options)
-{
-    box->clear();
-    for (int i = 0; i < options.Count(); ++i)
-        box->addItem(QString::fromStdString(options.Label(i)));
-}
-
-// Items from a list ending in nullptr.
-void fillItems(QComboBox* box, const char* const* items)
-{
-    box->clear();
-    for (; *items; ++items)
-        box->addItem(QLatin1String(*items));
-}
+using ScreenForm::fillItems;
+using ScreenForm::hidden;
 
 // Selects the item showing `text`; no selection when there is none.
 void selectText(QComboBox* box, const QString& text)
@@ -492,26 +460,21 @@ void TFM_Wirless::BuildForm()
 {
     constexpr int kBoxWidth = 260;
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);  // one tab: nothing to switch to
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(page, QStringLiteral("IEEE 802.11"));
+    QWidget* page = ScreenForm::newSinglePage(this, PageControl1, QStringLiteral("IEEE 802.11"));
     auto* stack = new QVBoxLayout(page);
 
     QGridLayout* grid = nullptr;
     GroupBox1 = newGroup(page, "GroupBox1", QStringLiteral("Wireless Network Settings"), grid);
-    CB_Band = newCombo(GroupBox1, "CB_Band", kBoxWidth);
+    CB_Band = ScreenForm::newList(GroupBox1, "CB_Band", kBoxWidth);
     CB_Band->setEnabled(false);
-    CB_Applicaiton = newCombo(GroupBox1, "CB_Applicaiton", kBoxWidth);
-    CB_APMode = newCombo(GroupBox1, "CB_APMode", kBoxWidth);
+    CB_Applicaiton = ScreenForm::newList(GroupBox1, "CB_Applicaiton", kBoxWidth);
+    CB_APMode = ScreenForm::newList(GroupBox1, "CB_APMode", kBoxWidth);
     Ed_SSID = ScreenForm::newEdit(GroupBox1, "Ed_SSID", kBoxWidth);
-    CB_SsidBroadcast = newCombo(GroupBox1, "CB_SsidBroadcast", kBoxWidth);
-    CB_AuSc = newCombo(GroupBox1, "CB_AuSc", kBoxWidth);
-    CB_Chanal = newCombo(GroupBox1, "CB_Chanal", kBoxWidth);
-    CB_ChannelWidth = newCombo(GroupBox1, "CB_ChannelWidth", kBoxWidth);
-    CB_SecurityMode = newCombo(GroupBox1, "CB_SecurityMode", kBoxWidth);
+    CB_SsidBroadcast = ScreenForm::newList(GroupBox1, "CB_SsidBroadcast", kBoxWidth);
+    CB_AuSc = ScreenForm::newList(GroupBox1, "CB_AuSc", kBoxWidth);
+    CB_Chanal = ScreenForm::newList(GroupBox1, "CB_Chanal", kBoxWidth);
+    CB_ChannelWidth = ScreenForm::newList(GroupBox1, "CB_ChannelWidth", kBoxWidth);
+    CB_SecurityMode = ScreenForm::newList(GroupBox1, "CB_SecurityMode", kBoxWidth);
     ScreenForm::addRow(grid, 0, QStringLiteral("Wireless Band"), CB_Band);
     La_Applicaiton = ScreenForm::addRow(grid, 1, QStringLiteral("Application"), CB_Applicaiton);
     ScreenForm::addRow(grid, 2, QStringLiteral("Mode"), CB_APMode);
@@ -524,8 +487,8 @@ void TFM_Wirless::BuildForm()
     stack->addWidget(GroupBox1);
 
     GroupBox5 = newGroup(page, "GroupBox5", QStringLiteral("Key settings"), grid);
-    CB_dot11Encryption = newCombo(GroupBox5, "CB_dot11Encryption", kBoxWidth);
-    CB_DefaultKey = newCombo(GroupBox5, "CB_DefaultKey", kBoxWidth);
+    CB_dot11Encryption = ScreenForm::newList(GroupBox5, "CB_dot11Encryption", kBoxWidth);
+    CB_DefaultKey = ScreenForm::newList(GroupBox5, "CB_DefaultKey", kBoxWidth);
     ScreenForm::addRow(grid, 0, QStringLiteral("Encryption"), CB_dot11Encryption);
     ScreenForm::addRow(grid, 1, QStringLiteral("Key Index"), CB_DefaultKey);
     // The four key rows share their places: only the chosen key's row shows.
@@ -535,8 +498,8 @@ void TFM_Wirless::BuildForm()
     for (int n = 0; n < 4; ++n) {
         const QByteArray suffix = QByteArray::number(n + 1);
         KeyRowControls& row = KeyRows[n];
-        row.type = *keyTypes[n] = newCombo(GroupBox5, ("CB_KeyType" + suffix).constData(), kBoxWidth);
-        row.size = *keySizes[n] = newCombo(GroupBox5, ("CB_WepEncryp" + suffix).constData(), kBoxWidth);
+        row.type = *keyTypes[n] = ScreenForm::newList(GroupBox5, ("CB_KeyType" + suffix).constData(), kBoxWidth);
+        row.size = *keySizes[n] = ScreenForm::newList(GroupBox5, ("CB_WepEncryp" + suffix).constData(), kBoxWidth);
         fillItems(row.size, kKeySizeItems);
         row.key = *keys[n] = secretEdit(GroupBox5, ("Ed_Key" + suffix).constData(), kBoxWidth);
         row.labels[0] = ScreenForm::addRow(grid, 2, QStringLiteral("Key Type"), row.type);
@@ -548,8 +511,8 @@ void TFM_Wirless::BuildForm()
     stack->addWidget(GroupBox5);
 
     GroupBox6 = newGroup(page, "GroupBox6", QStringLiteral("Passphrase Settings"), grid);
-    CB_WPAMode = newCombo(GroupBox6, "CB_WPAMode", kBoxWidth);
-    CB_CipherType = newCombo(GroupBox6, "CB_CipherType", kBoxWidth);
+    CB_WPAMode = ScreenForm::newList(GroupBox6, "CB_WPAMode", kBoxWidth);
+    CB_CipherType = ScreenForm::newList(GroupBox6, "CB_CipherType", kBoxWidth);
     fillItems(CB_CipherType, kCipherItems);
     Ed_UpdateInterval = ScreenForm::newEdit(GroupBox6, "Ed_UpdateInterval", kBoxWidth);
     Ed_Update2 = ScreenForm::newEdit(GroupBox6, "Ed_Update2", kBoxWidth);
@@ -558,22 +521,21 @@ void TFM_Wirless::BuildForm()
     Ed_AutoRekeyPassphrase->setReadOnly(true);
     Ed_AutoRekeyPassphrase->setEnabled(false);
     Ed_ConfirmPass = secretEdit(GroupBox6, "Ed_ConfirmPass", kBoxWidth);
-    CB_AutoRekeyType = newCombo(GroupBox6, "CB_AutoRekeyType", kBoxWidth);
+    CB_AutoRekeyType = ScreenForm::newList(GroupBox6, "CB_AutoRekeyType", kBoxWidth);
     auto* startTime = new QWidget(GroupBox6);
     auto* startRow = new QHBoxLayout(startTime);
     startRow->setContentsMargins(0, 0, 0, 0);
-    CB_TimeWeek = newCombo(startTime, "CB_TimeWeek");
-    CB_TimeHour = newCombo(startTime, "CB_TimeHour");
-    fillItems(CB_TimeHour, kHours);
-    CB_TimeSec = newCombo(startTime, "CB_TimeSec");
-    for (int minute = 0; minute < 60; ++minute)
-        CB_TimeSec->addItem(QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0')));
+    CB_TimeWeek = ScreenForm::newList(startTime, "CB_TimeWeek");
+    CB_TimeHour = ScreenForm::newList(startTime, "CB_TimeHour");
+    ScreenForm::fillNumbers(CB_TimeHour, 0, 23, 2);
+    CB_TimeSec = ScreenForm::newList(startTime, "CB_TimeSec");
+    ScreenForm::fillNumbers(CB_TimeSec, 0, 59, 2);  // the minutes
     startRow->addWidget(CB_TimeWeek, 1);
     startRow->addWidget(CB_TimeHour);
     startRow->addWidget(new QLabel(QStringLiteral(":"), startTime));
     startRow->addWidget(CB_TimeSec);
     Ed_TimeInterval = ScreenForm::newEdit(GroupBox6, "Ed_TimeInterval", kBoxWidth);
-    CB_NetProtect = newCombo(GroupBox6, "CB_NetProtect", kBoxWidth);
+    CB_NetProtect = ScreenForm::newList(GroupBox6, "CB_NetProtect", kBoxWidth);
 
     auto unitRow = [&](int row, const QString& caption, QWidget* field, const QString& unit) {
         std::vector<QWidget*> widgets = {ScreenForm::addRow(grid, row, caption, field), field};
@@ -658,8 +620,8 @@ void TFM_Wirless::BuildForm()
     modeRow->addWidget(GroupBox4);
 
     GroupBox7 = newGroup(page, "GroupBox7", QStringLiteral("Wireless Mac Clone"), grid, 0);
-    Cbox_Status = newCombo(GroupBox7, "Cbox_Status", kMacBoxWidth);
-    Cbox_MacSource = newCombo(GroupBox7, "Cbox_MacSource", kMacBoxWidth);
+    Cbox_Status = ScreenForm::newList(GroupBox7, "Cbox_Status", kMacBoxWidth);
+    Cbox_MacSource = ScreenForm::newList(GroupBox7, "Cbox_MacSource", kMacBoxWidth);
     Ed_CloneMac = ScreenForm::newEdit(GroupBox7, "Ed_CloneMac", kMacBoxWidth);
     Bt_CloneScan = ScreenForm::newButton(GroupBox7, "Bt_CloneScan", QStringLiteral("Scan"));
     LV_MacClone = newTableList(GroupBox7, "LV_MacClone", {{" ", 0}, {"MAC Address", 130}});
@@ -682,27 +644,27 @@ void TFM_Wirless::BuildForm()
     Ed_BaseChannel = hidden(ScreenForm::newEdit(this, "Ed_BaseChannel", 0));
     ED_Country = hidden(ScreenForm::newEdit(this, "ED_Country", 0));
     Ed_APModeChange = hidden(ScreenForm::newEdit(this, "Ed_APModeChange", 0));
-    CB_App = hidden(newCombo(this, "CB_App"));
-    CB_WMode1 = hidden(newCombo(this, "CB_WMode1"));
-    CB_WMode2 = hidden(newCombo(this, "CB_WMode2"));
+    CB_App = hidden(ScreenForm::newList(this, "CB_App"));
+    CB_WMode1 = hidden(ScreenForm::newList(this, "CB_WMode1"));
+    CB_WMode2 = hidden(ScreenForm::newList(this, "CB_WMode2"));
     // Both lists have their items whichever band binds one of them.
     fillItems(CB_WMode1, WirOptWMode24);
     fillItems(CB_WMode2, WirOptWMode5);
-    CB_MultEnable = hidden(newCombo(this, "CB_MultEnable"));
-    CB_VlanStatus = hidden(newCombo(this, "CB_VlanStatus"));
-    CB_LimitVidStatus = hidden(newCombo(this, "CB_LimitVidStatus"));
-    CB_APArryStatus = hidden(newCombo(this, "CB_APArryStatus"));
-    CB_dot11Authentication = hidden(newCombo(this, "CB_dot11Authentication"));
-    CB_Clipher = hidden(newCombo(this, "CB_Clipher"));
+    CB_MultEnable = hidden(ScreenForm::newList(this, "CB_MultEnable"));
+    CB_VlanStatus = hidden(ScreenForm::newList(this, "CB_VlanStatus"));
+    CB_LimitVidStatus = hidden(ScreenForm::newList(this, "CB_LimitVidStatus"));
+    CB_APArryStatus = hidden(ScreenForm::newList(this, "CB_APArryStatus"));
+    CB_dot11Authentication = hidden(ScreenForm::newList(this, "CB_dot11Authentication"));
+    CB_Clipher = hidden(ScreenForm::newList(this, "CB_Clipher"));
     Ed_TimeStart = hidden(ScreenForm::newEdit(this, "Ed_TimeStart", 0));
     LV_Multi2 = hidden(new VtListView(this));
     LV_Multi2->setObjectName(QStringLiteral("LV_Multi2"));
-    CB_RemoveMac = hidden(newCombo(this, "CB_RemoveMac"));
+    CB_RemoveMac = hidden(ScreenForm::newList(this, "CB_RemoveMac"));
     Lv_RemoteMac = hidden(new VtListView(this));
     Lv_RemoteMac->setObjectName(QStringLiteral("Lv_RemoteMac"));
-    CB_SiteScan = hidden(newCombo(this, "CB_SiteScan"));
-    CB_WdsSiteScan = hidden(newCombo(this, "CB_WdsSiteScan"));
-    Cbox_CloneScan = hidden(newCombo(this, "Cbox_CloneScan"));
+    CB_SiteScan = hidden(ScreenForm::newList(this, "CB_SiteScan"));
+    CB_WdsSiteScan = hidden(ScreenForm::newList(this, "CB_WdsSiteScan"));
+    Cbox_CloneScan = hidden(ScreenForm::newList(this, "Cbox_CloneScan"));
 
     Bt_Apply = ScreenForm::newButton(this, "Bt_Apply", QStringLiteral("Save"));
     Bt_Refresh = ScreenForm::newButton(this, "Bt_Refresh", QStringLiteral("Refresh"));
