@@ -359,14 +359,6 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title, QGr
     return group;
 }
 
-// A box whose text is shown as "*".
-VtEdit* secretEdit(QWidget* parent, const char* name, int width)
-{
-    VtEdit* box = ScreenForm::newEdit(parent, name, width);
-    box->setEchoMode(QLineEdit::Password);
-    return box;
-}
-
 // Caption, field and unit of one row, shown and hidden together.
 void showRow(const std::vector<QWidget*>& row, bool shown)
 {
@@ -501,12 +493,12 @@ void TFM_Wirless::BuildForm()
         row.type = *keyTypes[n] = ScreenForm::newList(GroupBox5, ("CB_KeyType" + suffix).constData(), kBoxWidth);
         row.size = *keySizes[n] = ScreenForm::newList(GroupBox5, ("CB_WepEncryp" + suffix).constData(), kBoxWidth);
         fillItems(row.size, kKeySizeItems);
-        row.key = *keys[n] = secretEdit(GroupBox5, ("Ed_Key" + suffix).constData(), kBoxWidth);
+        row.key = *keys[n] = ScreenForm::newMaskedEdit(GroupBox5, ("Ed_Key" + suffix).constData(), kBoxWidth);
         row.labels[0] = ScreenForm::addRow(grid, 2, QStringLiteral("Key Type"), row.type);
         row.labels[1] = ScreenForm::addRow(grid, 3, QStringLiteral("Key Size"), row.size);
         row.labels[2] = ScreenForm::addRow(grid, 4, QStringLiteral("Key ") + QString::number(n + 1), row.key);
     }
-    Ed_ConfirmKey = secretEdit(GroupBox5, "Ed_ConfirmKey", kBoxWidth);
+    Ed_ConfirmKey = ScreenForm::newMaskedEdit(GroupBox5, "Ed_ConfirmKey", kBoxWidth);
     ScreenForm::addRow(grid, 5, QStringLiteral("Confirm Key"), Ed_ConfirmKey);
     stack->addWidget(GroupBox5);
 
@@ -516,11 +508,11 @@ void TFM_Wirless::BuildForm()
     fillItems(CB_CipherType, kCipherItems);
     Ed_UpdateInterval = ScreenForm::newEdit(GroupBox6, "Ed_UpdateInterval", kBoxWidth);
     Ed_Update2 = ScreenForm::newEdit(GroupBox6, "Ed_Update2", kBoxWidth);
-    Ed_Passphrase = secretEdit(GroupBox6, "Ed_Passphrase", kBoxWidth);
-    Ed_AutoRekeyPassphrase = secretEdit(GroupBox6, "Ed_AutoRekeyPassphrase", kBoxWidth);
+    Ed_Passphrase = ScreenForm::newMaskedEdit(GroupBox6, "Ed_Passphrase", kBoxWidth);
+    Ed_AutoRekeyPassphrase = ScreenForm::newMaskedEdit(GroupBox6, "Ed_AutoRekeyPassphrase", kBoxWidth);
     Ed_AutoRekeyPassphrase->setReadOnly(true);
     Ed_AutoRekeyPassphrase->setEnabled(false);
-    Ed_ConfirmPass = secretEdit(GroupBox6, "Ed_ConfirmPass", kBoxWidth);
+    Ed_ConfirmPass = ScreenForm::newMaskedEdit(GroupBox6, "Ed_ConfirmPass", kBoxWidth);
     CB_AutoRekeyType = ScreenForm::newList(GroupBox6, "CB_AutoRekeyType", kBoxWidth);
     auto* startTime = new QWidget(GroupBox6);
     auto* startRow = new QHBoxLayout(startTime);
@@ -568,7 +560,7 @@ void TFM_Wirless::BuildForm()
     radius->setContentsMargins(0, radius->contentsMargins().top(), 0, 0);
     Edt_RadiusServer = ScreenForm::newEdit(GB_PrimaryRadius, "Edt_RadiusServer", kBoxWidth);
     Edt_RadiusPort = ScreenForm::newEdit(GB_PrimaryRadius, "Edt_RadiusPort", kBoxWidth);
-    Edt_RadiusSecret = secretEdit(GB_PrimaryRadius, "Edt_RadiusSecret", kBoxWidth);
+    Edt_RadiusSecret = ScreenForm::newMaskedEdit(GB_PrimaryRadius, "Edt_RadiusSecret", kBoxWidth);
     ScreenForm::addRow(radius, 0, QStringLiteral("RADIUS Server"), Edt_RadiusServer);
     ScreenForm::addRow(radius, 1, QStringLiteral("RADIUS Port"), Edt_RadiusPort);
     ScreenForm::addRow(radius, 2, QStringLiteral("RADIUS Secret"), Edt_RadiusSecret);
