@@ -185,12 +185,6 @@ void fillNoAddress(std::initializer_list<VtEdit*> boxes)
             box->setText(kNoAddress);
 }
 
-void enableAll(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* w : widgets)
-        w->setEnabled(enabled);
-}
-
 // A report list with fixed columns.
 VtListView* newList(QWidget* parent, const char* name, std::initializer_list<std::pair<const char*, int>> columns)
 {
@@ -204,22 +198,6 @@ VtListView* newList(QWidget* parent, const char* name, std::initializer_list<std
     }
     list->setMinimumWidth(width + 4);
     return list;
-}
-
-// A status bar of one panel with the given name.
-VtStatusBar* newStatusBar(QWidget* parent, const char* name)
-{
-    VtStatusBar* bar = ScreenForm::newStatusBar(parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->addPanel(50);
-    return bar;
-}
-
-QComboBox* newComboBox(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
 }
 
 // "DHCP Server Control" with its one switch.
@@ -240,24 +218,13 @@ struct EditRow {
 };
 QGridLayout* newEditRows(QWidget* page, int width, std::initializer_list<EditRow> rows)
 {
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
+    QGridLayout* grid = ScreenForm::newFieldGrid();
     int row = 0;
     for (const EditRow& r : rows) {
         *r.edit = ScreenForm::newEdit(page, r.name, width);
         ScreenForm::addRow(grid, row++, QLatin1String(r.caption), *r.edit);
     }
     return grid;
-}
-
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    row->addStretch(1);
-    return row;
 }
 
 // A page: its content above, its status bar along the bottom edge.
@@ -329,7 +296,7 @@ void TFM_DHCP::BuildPage1()
 {
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    CB_Fuction1 = newComboBox(TabSheet1, "CB_Fuction1");
+    CB_Fuction1 = ScreenForm::newList(TabSheet1, "CB_Fuction1");
     QGridLayout* grid = newEditRows(TabSheet1, 150,
                                     {{&Ed_IPAF, "Ed_IPAF", "IP Assigned From"},
                                      {&Ed_PoolRan, "Ed_PoolRan", "The Range of Pool (1-254)"},
@@ -341,14 +308,14 @@ void TFM_DHCP::BuildPage1()
                                      {&Ed_Lease, "Ed_Lease", "Lease Time (60 - 31536000 sec)"}});
     Bt_Apply = ScreenForm::newButton(TabSheet1, "Bt_Apply", QStringLiteral("Save"));
     Bt_Cancel = ScreenForm::newButton(TabSheet1, "Bt_Cancel", QStringLiteral("Cancel"));
-    StatusBar1 = newStatusBar(TabSheet1, "StatusBar1");
+    StatusBar1 = ScreenForm::newPanelBar(TabSheet1, "StatusBar1");
 
     QVBoxLayout* body = pageLayout(TabSheet1, StatusBar1);
     body->addWidget(switchGroup(CB_Fuction1));
     body->addSpacing(6);
     body->addLayout(grid);
     body->addStretch(1);
-    body->addLayout(buttonRow({Bt_Apply, Bt_Cancel}));
+    body->addLayout(ScreenForm::newButtonRow({Bt_Apply, Bt_Cancel}));
     PageControl1->addTab(TabSheet1, QStringLiteral(" Dynamic Pool Settings "));
 
     ScreenForm::setTabOrder({CB_Fuction1, Ed_IPAF, Ed_PoolRan, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS, Ed_DomNa,
@@ -359,7 +326,7 @@ void TFM_DHCP::BuildPage2()
 {
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    CB_Fuction2 = newComboBox(TabSheet2, "CB_Fuction2");
+    CB_Fuction2 = ScreenForm::newList(TabSheet2, "CB_Fuction2");
     QGridLayout* grid = newEditRows(TabSheet2, 130,
                                     {{&ED_StaticHostName, "ED_StaticHostName", "Host Name"},
                                      {&ED_StaticAssignIP, "ED_StaticAssignIP", "Assigned IP"},
@@ -373,12 +340,12 @@ void TFM_DHCP::BuildPage2()
     Btn_Del = ScreenForm::newButton(TabSheet2, "Btn_Del", QStringLiteral("Del"));
     User_ListView = newList(TabSheet2, "User_ListView", {{"MAC Address", 160}, {"IP Address", 120}, {"Host Name", 80}});
     User_ListView->setFixedHeight(190);
-    StatusBar2 = newStatusBar(TabSheet2, "StatusBar2");
+    StatusBar2 = ScreenForm::newPanelBar(TabSheet2, "StatusBar2");
 
     auto* left = new QVBoxLayout;
     left->addLayout(grid);
     left->addStretch(1);
-    left->addLayout(buttonRow({Btn_Add, Btn_Del}));
+    left->addLayout(ScreenForm::newButtonRow({Btn_Add, Btn_Del}));
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addSpacing(10);
@@ -405,7 +372,7 @@ void TFM_DHCP::BuildPage3()
     LV_StaticPool = newList(TabSheet3, "LV_StaticPool",
                             {{"Host Name", 100}, {"Binding MAC Address ", 153}, {"Assigned IP Address ", 115}});
     Bt_RefreshStaticPool = ScreenForm::newButton(TabSheet3, "Bt_RefreshStaticPool", QStringLiteral("Refresh"));
-    StatusBar4 = newStatusBar(TabSheet3, "StatusBar4");
+    StatusBar4 = ScreenForm::newPanelBar(TabSheet3, "StatusBar4");
     for (VtListView* list : {LV_DynPool, LV_StaticPool})
         list->setFixedHeight(110);
 
@@ -417,28 +384,25 @@ void TFM_DHCP::BuildPage3()
         inGroup->addWidget(list);
         body->addWidget(group);
     }
-    body->addLayout(buttonRow({Bt_RefreshStaticPool}));
+    body->addLayout(ScreenForm::newButtonRow({Bt_RefreshStaticPool}));
     PageControl1->addTab(TabSheet3, QStringLiteral(" Current IP Mapping List  "));
 }
 
 void TFM_DHCP::BuildHidden()
 {
-    CB_APMode = newComboBox(this, "CB_APMode");
-    CB_DNStatus = newComboBox(this, "CB_DNStatus");
-    CB_StaticStatus = newComboBox(this, "CB_StaticStatus");
-    CoboxDynamic = newComboBox(this, "CoboxDynamic");
-    CoboxStatic = newComboBox(this, "CoboxStatic");
-    LV_StaticPoolSet = newList(this, "LV_StaticPoolSet", {});
-    LV_Dy = newList(this, "LV_Dy", {});
-    LV_Static = newList(this, "LV_Static", {});
-    Lb_Index = new QLabel(this);
+    using ScreenForm::hidden;
+    CB_APMode = hidden(ScreenForm::newList(this, "CB_APMode"));
+    CB_DNStatus = hidden(ScreenForm::newList(this, "CB_DNStatus"));
+    CB_StaticStatus = hidden(ScreenForm::newList(this, "CB_StaticStatus"));
+    CoboxDynamic = hidden(ScreenForm::newList(this, "CoboxDynamic"));
+    CoboxStatic = hidden(ScreenForm::newList(this, "CoboxStatic"));
+    LV_StaticPoolSet = hidden(newList(this, "LV_StaticPoolSet", {}));
+    LV_Dy = hidden(newList(this, "LV_Dy", {}));
+    LV_Static = hidden(newList(this, "LV_Static", {}));
+    Lb_Index = hidden(new QLabel(this));
     Lb_Index->setObjectName(QStringLiteral("Lb_Index"));
-    Bt_Edit = ScreenForm::newButton(this, "Bt_Edit", QStringLiteral("Edit"));
-    StatusBar3 = newStatusBar(this, "StatusBar3");
-    for (QWidget* w : std::initializer_list<QWidget*>{CB_APMode, CB_DNStatus, CB_StaticStatus, CoboxDynamic,
-                                                      CoboxStatic, LV_StaticPoolSet, LV_Dy, LV_Static, Lb_Index,
-                                                      Bt_Edit, StatusBar3})
-        w->hide();
+    Bt_Edit = hidden(ScreenForm::newButton(this, "Bt_Edit", QStringLiteral("Edit")));
+    StatusBar3 = hidden(ScreenForm::newPanelBar(this, "StatusBar3"));
 }
 
 // ---------------------------------------------------------------------------
@@ -472,7 +436,7 @@ void TFM_DHCP::FormCreate()
 {
     CB_Fuction2->addItems({QStringLiteral("Disable"), QStringLiteral("Enable")});
     SetStaticListsEnabled(false);
-    enableAll({Bt_Apply, Bt_Cancel}, false);
+    ScreenForm::setEnabled({Bt_Apply, Bt_Cancel}, false);
     Busy = true;
     NewEntry = true;
 
@@ -547,7 +511,7 @@ void TFM_DHCP::FormCreate()
         StaticDeleteRequest->BindControl(0, Lb_Index);
 
         const bool locked = WirelessClient();
-        enableAll({CB_Fuction1, CB_Fuction2, Bt_RefreshStaticPool}, !locked);
+        ScreenForm::setEnabled({CB_Fuction1, CB_Fuction2, Bt_RefreshStaticPool}, !locked);
 
         SetStaticMaxLengths();
 
@@ -563,7 +527,7 @@ void TFM_DHCP::FormCreate()
     }
 
     SetDynamicMaxLengths();
-    enableAll({Btn_Del, Bt_Edit}, false);
+    ScreenForm::setEnabled({Btn_Del, Bt_Edit}, false);
     Btn_Add->setEnabled(true);
     SetStaticBoxesEnabled(false);
     PageControl1->setCurrentIndex(0);
@@ -696,7 +660,7 @@ void TFM_DHCP::StaticWalkDone(VtSNMPError& result)
     ED_StaticAssignIP->clear();
     ED_StaticAssignMAC->clear();
     SetStaticListsEnabled(true);
-    enableAll({Bt_Apply, Btn_Add}, true);
+    ScreenForm::setEnabled({Bt_Apply, Btn_Add}, true);
     Bt_Edit->setEnabled(false);
     ApplyEnablingRule();
     RebuildUserList();
@@ -1048,14 +1012,14 @@ void TFM_DHCP::User_ListViewSelectItem(int, bool selected)
 {
     if (User_ListView->selectedRow() < 0) {
         Btn_Del->setEnabled(false);
-        enableAll({Bt_Edit, Btn_Add}, true);
+        ScreenForm::setEnabled({Bt_Edit, Btn_Add}, true);
         return;
     }
     if (!selected)
         return;  // the entry that lost the selection; the new one follows
     NewEntry = false;
     SelectStaticRowOfEntry();
-    enableAll({Btn_Del, Bt_Edit, Btn_Add}, true);
+    ScreenForm::setEnabled({Btn_Del, Bt_Edit, Btn_Add}, true);
 }
 
 void TFM_DHCP::User_ListViewClick()
@@ -1147,10 +1111,11 @@ void TFM_DHCP::ApplyEnablingRule()
 {
     switch (CB_Fuction1->currentIndex()) {
     case ItemDisable:
-        enableAll({Ed_IPAF, Ed_PoolRan, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS, Ed_DomNa, Ed_Lease}, false);
+        ScreenForm::setEnabled({Ed_IPAF, Ed_PoolRan, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS, Ed_DomNa, Ed_Lease},
+                               false);
         break;
     case ItemEnable:
-        enableAll({Ed_IPAF, Ed_PoolRan, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS, Ed_Lease}, true);
+        ScreenForm::setEnabled({Ed_IPAF, Ed_PoolRan, Ed_SubMask, Ed_Gateway, Ed_Wins, Ed_DNS, Ed_Lease}, true);
         ApplyDomainNameRule();
         break;
     }
@@ -1160,9 +1125,9 @@ void TFM_DHCP::ApplyEnablingRule()
         SetStaticListsEnabled(false);
         break;
     case ItemEnable:
-        enableAll({ED_StaticAssignIP, ED_StaticAssignMAC, ED_StaticSubMask, ED_StaticGateway, ED_StaticWins,
-                    ED_StaticDNS, ED_StaticHostName},
-                   true);
+        ScreenForm::setEnabled({ED_StaticAssignIP, ED_StaticAssignMAC, ED_StaticSubMask, ED_StaticGateway,
+                                ED_StaticWins, ED_StaticDNS, ED_StaticHostName},
+                               true);
         ApplyDomainNameRule();
         SetStaticListsEnabled(true);
         break;
@@ -1175,7 +1140,7 @@ void TFM_DHCP::ApplyDomainNameRule()
 {
     switch (CB_DNStatus->currentIndex()) {
     case DomainBoth:
-        enableAll({Ed_DomNa, ED_StaticDoname}, true);
+        ScreenForm::setEnabled({Ed_DomNa, ED_StaticDoname}, true);
         break;
     case DomainDynamic:
         Ed_DomNa->setEnabled(true);
@@ -1208,20 +1173,20 @@ void TFM_DHCP::SetStaticMaxLengths()
 
 void TFM_DHCP::SetStaticBoxesEnabled(bool enabled)
 {
-    enableAll({ED_StaticHostName, ED_StaticAssignIP, ED_StaticAssignMAC, ED_StaticSubMask, ED_StaticGateway,
-                ED_StaticWins, ED_StaticDNS, ED_StaticDoname},
-               enabled);
+    ScreenForm::setEnabled({ED_StaticHostName, ED_StaticAssignIP, ED_StaticAssignMAC, ED_StaticSubMask,
+                            ED_StaticGateway, ED_StaticWins, ED_StaticDNS, ED_StaticDoname},
+                           enabled);
 }
 
 void TFM_DHCP::SetStaticEditingEnabled(bool enabled)
 {
-    enableAll({Btn_Del, Btn_Add, Bt_Edit}, enabled);
+    ScreenForm::setEnabled({Btn_Del, Btn_Add, Bt_Edit}, enabled);
     SetStaticBoxesEnabled(enabled);
 }
 
 void TFM_DHCP::SetStaticListsEnabled(bool enabled)
 {
-    enableAll({User_ListView, LV_StaticPoolSet}, enabled);
+    ScreenForm::setEnabled({User_ListView, LV_StaticPoolSet}, enabled);
     // Drawn in the window colour when usable, in the button-face colour when not.
     QPalette p = User_ListView->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
