@@ -186,13 +186,6 @@ QDateTime pcNow()
     return g_pcClock ? g_pcClock() : QDateTime::currentDateTime();
 }
 
-// Items "first" to "last", zero-padded to `width` digits.
-void fillNumbers(QComboBox* box, int first, int last, int width)
-{
-    for (int n = first; n <= last; ++n)
-        box->addItem(QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')));
-}
-
 // A caption row whose field spans `span` columns.
 QLabel* addSpanningRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, int span)
 {
@@ -200,12 +193,6 @@ QLabel* addSpanningRow(QGridLayout* grid, int row, const QString& caption, QWidg
     grid->removeWidget(field);
     grid->addWidget(field, row, 1, 1, span);
     return label;
-}
-
-void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* w : widgets)
-        w->setEnabled(enabled);
 }
 
 }  // namespace
@@ -227,8 +214,7 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     LB_CurrentTime = new QLabel(GB_TimeConfig);
     LB_CurrentTime->setObjectName(QStringLiteral("LB_CurrentTime"));
     LB_CurrentTime->setMinimumWidth(160);
-    auto* timeGrid = new QGridLayout(GB_TimeConfig);
-    timeGrid->setHorizontalSpacing(12);
+    QGridLayout* timeGrid = ScreenForm::newFieldGrid(GB_TimeConfig);
     ScreenForm::addRow(timeGrid, 0, QStringLiteral("Current Time:"), LB_CurrentTime);
     timeGrid->setColumnStretch(1, 1);
 
@@ -258,8 +244,7 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     CB_EndDay = ScreenForm::newList(GB_DstDates, "CB_EndDay");
     CB_EndTime = ScreenForm::newList(GB_DstDates, "CB_EndTime");
 
-    auto* autoGrid = new QGridLayout;
-    autoGrid->setHorizontalSpacing(12);
+    QGridLayout* autoGrid = ScreenForm::newFieldGrid();
     ScreenForm::addRow(autoGrid, 0, QStringLiteral("Enable NTP server :"), CheckBox_NTP);
     ScreenForm::addRow(autoGrid, 1, QStringLiteral("NTP Server Used :"), Ed_ServerIp);
     autoGrid->addWidget(Btn_Convert, 1, 2);
@@ -270,8 +255,7 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
         autoGrid->setAlignment(box, Qt::AlignLeft | Qt::AlignVCenter);
     autoGrid->setColumnStretch(3, 1);
 
-    auto* dstGrid = new QGridLayout(GB_DstDates);
-    dstGrid->setHorizontalSpacing(12);
+    QGridLayout* dstGrid = ScreenForm::newFieldGrid(GB_DstDates);
     const char* const heads[] = {"Month", "Week", "Day of Week", "Current Time"};
     for (int c = 0; c < 4; ++c)
         dstGrid->addWidget(new QLabel(QString::fromLatin1(heads[c]), GB_DstDates), 0, c + 1);
@@ -294,12 +278,12 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     CB_Hour = ScreenForm::newList(GB_ManualTime, "CB_Hour");
     CB_Minute = ScreenForm::newList(GB_ManualTime, "CB_Minute");
     CB_Second = ScreenForm::newList(GB_ManualTime, "CB_Second");
-    fillNumbers(CB_Year, kFirstYear, std::max(2012, pcNow().date().year() + kYearsAhead), 4);
-    fillNumbers(CB_Month, 1, 12, 2);
-    fillNumbers(CB_Day, 1, 31, 2);
-    fillNumbers(CB_Hour, 0, 23, 2);
-    fillNumbers(CB_Minute, 0, 59, 2);
-    fillNumbers(CB_Second, 0, 59, 2);
+    ScreenForm::fillNumbers(CB_Year, kFirstYear, std::max(2012, pcNow().date().year() + kYearsAhead), 4);
+    ScreenForm::fillNumbers(CB_Month, 1, 12, 2);
+    ScreenForm::fillNumbers(CB_Day, 1, 31, 2);
+    ScreenForm::fillNumbers(CB_Hour, 0, 23, 2);
+    ScreenForm::fillNumbers(CB_Minute, 0, 59, 2);
+    ScreenForm::fillNumbers(CB_Second, 0, 59, 2);
     Btn_Copy = ScreenForm::newButton(GB_ManualTime, "Btn_Copy", QStringLiteral("Copy Your Computer's Time Settings"));
 
     auto* manualRow = new QHBoxLayout;
@@ -327,14 +311,11 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
     StatusBar->addPanel(300);
 
     // Hidden holders, outside the layout.
-    Ed_DateTime = ScreenForm::newEdit(this, "Ed_DateTime", 0);
-    Ed_DateTime->hide();
-    CB_InDays = ScreenForm::newList(this, "CB_InDays");
-    CB_InDays->hide();
-    LB_InDays = new QLabel(QStringLiteral("Daylight Saving Offset "), this);
+    Ed_DateTime = ScreenForm::hidden(ScreenForm::newEdit(this, "Ed_DateTime", 0));
+    CB_InDays = ScreenForm::hidden(ScreenForm::newList(this, "CB_InDays"));
+    LB_InDays = ScreenForm::hidden(new QLabel(QStringLiteral("Daylight Saving Offset "), this));
     LB_InDays->setObjectName(QStringLiteral("LB_InDays"));
     LB_InDays->setBuddy(CB_InDays);
-    LB_InDays->hide();
 
     auto* grid = new QGridLayout;
     grid->addWidget(GB_TimeConfig, 0, 0);
@@ -443,8 +424,8 @@ void TFM_Time::ShowBusyNote()
 void TFM_Time::NtpRule()
 {
     const bool ntp = CheckBox_NTP->isChecked();
-    setAllEnabled({Ed_ServerIp, Btn_Convert, CB_ServerName, CheckBox_Daylight, CB_TimeZone}, ntp);
-    setAllEnabled({GB_ManualTime, CB_Year, CB_Month, CB_Day, CB_Hour, CB_Minute, CB_Second, Btn_Copy}, !ntp);
+    ScreenForm::setEnabled({Ed_ServerIp, Btn_Convert, CB_ServerName, CheckBox_Daylight, CB_TimeZone}, ntp);
+    ScreenForm::setEnabled({GB_ManualTime, CB_Year, CB_Month, CB_Day, CB_Hour, CB_Minute, CB_Second, Btn_Copy}, !ntp);
     TimeZoneRule();
 }
 
@@ -466,9 +447,9 @@ void TFM_Time::TimeZoneRule()
 void TFM_Time::DaylightRule()
 {
     const bool on = CheckBox_Daylight->isChecked() && CheckBox_Daylight->isEnabled();
-    setAllEnabled({CB_StartMonth, CB_StartWeek, CB_StartDay, CB_StartTime, CB_EndMonth, CB_EndWeek, CB_EndDay,
-                   CB_EndTime},
-                  on);
+    ScreenForm::setEnabled({CB_StartMonth, CB_StartWeek, CB_StartDay, CB_StartTime, CB_EndMonth, CB_EndWeek,
+                            CB_EndDay, CB_EndTime},
+                           on);
     if (!on)
         CB_InDays->setEnabled(false);
 }
