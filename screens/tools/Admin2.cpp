@@ -148,29 +148,6 @@ const char* const kWarning = "Warning";
 const QString kNoAddress = QStringLiteral("0.0.0.0");
 const QString kClassC = QStringLiteral("255.255.255.0");
 
-QComboBox* newList(QWidget* form, const char* name)
-{
-    auto* box = new QComboBox(form);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-// A check box whose caption is a buddy label (or its own text).
-QCheckBox* newCheckBox(QWidget* form, const char* name, const QString& text = QString())
-{
-    auto* box = new QCheckBox(text, form);
-    box->setObjectName(QLatin1String(name));
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return box;
-}
-
-QGroupBox* newGroup(QWidget* form, const char* name, const QString& title)
-{
-    auto* group = new QGroupBox(title, form);
-    group->setObjectName(QLatin1String(name));
-    return group;
-}
-
 QLabel* newLabel(QWidget* parent, const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
@@ -235,28 +212,26 @@ TFM_Admin2::TFM_Admin2(QWidget* owner) : QDialog(owner)
     LB_Heading->setPalette(headingColours);
 
     // Login
-    GB_Login = newGroup(this, "GB_Login", QStringLiteral(" Login"));
+    GB_Login = ScreenForm::newGroup(this, "GB_Login", QStringLiteral(" Login"));
     Ed_Usr = ScreenForm::newEdit(GB_Login, "Ed_Usr", 140);
     Ed_OPwd = ScreenForm::newMaskedEdit(GB_Login, "Ed_OPwd", 140);
     Ed_NPwd = ScreenForm::newMaskedEdit(GB_Login, "Ed_NPwd", 140);
     Ed_CNP = ScreenForm::newMaskedEdit(GB_Login, "Ed_CNP", 140);
-    auto* loginGrid = new QGridLayout(GB_Login);
-    loginGrid->setHorizontalSpacing(12);
+    QGridLayout* loginGrid = ScreenForm::newFieldGrid(GB_Login);
     ScreenForm::addRow(loginGrid, 0, QStringLiteral("User Name"), Ed_Usr);
     ScreenForm::addRow(loginGrid, 1, QStringLiteral("Old Password"), Ed_OPwd);
     ScreenForm::addRow(loginGrid, 2, QStringLiteral("New Password"), Ed_NPwd);
     ScreenForm::addRow(loginGrid, 3, QStringLiteral("Confirm New Password"), Ed_CNP);
 
     // Console
-    GB_Console = newGroup(this, "GB_Console", QStringLiteral("Console"));
-    CheckBox_Console = newCheckBox(GB_Console, "CheckBox_Console", QStringLiteral("Enable"));
+    GB_Console = ScreenForm::newGroup(this, "GB_Console", QStringLiteral("Console"));
+    CheckBox_Console = ScreenForm::newCheckBox(GB_Console, "CheckBox_Console", QStringLiteral("Enable"));
     RB_Telnet = new QRadioButton(QStringLiteral("Telnet"), GB_Console);
     RB_Telnet->setObjectName(QStringLiteral("RB_Telnet"));
     RB_SHH = new QRadioButton(QStringLiteral("SSH"), GB_Console);
     RB_SHH->setObjectName(QStringLiteral("RB_SHH"));
-    CB_Timeout = newList(GB_Console, "CB_Timeout");
-    auto* consoleGrid = new QGridLayout(GB_Console);
-    consoleGrid->setHorizontalSpacing(12);
+    CB_Timeout = ScreenForm::newList(GB_Console, "CB_Timeout");
+    QGridLayout* consoleGrid = ScreenForm::newFieldGrid(GB_Console);
     ScreenForm::addRow(consoleGrid, 0, QStringLiteral("Status"), CheckBox_Console);
     ScreenForm::addRow(consoleGrid, 1, QStringLiteral("Console Protocol"), RB_Telnet);
     consoleGrid->addWidget(RB_SHH, 1, 2);
@@ -265,10 +240,10 @@ TFM_Admin2::TFM_Admin2(QWidget* owner) : QDialog(owner)
     consoleGrid->setRowStretch(3, 1);
 
     // Limit Administrator
-    GB_Limit = newGroup(this, "GB_Limit", QStringLiteral(" Limit Administrator"));
-    CheckBox_VID = newCheckBox(GB_Limit, "CheckBox_VID");
+    GB_Limit = ScreenForm::newGroup(this, "GB_Limit", QStringLiteral(" Limit Administrator"));
+    CheckBox_VID = ScreenForm::newCheckBox(GB_Limit, "CheckBox_VID");
     Ed_VID = ScreenForm::newEdit(GB_Limit, "Ed_VID", 60);
-    CkBx_ManagerState = newCheckBox(GB_Limit, "CkBx_ManagerState");
+    CkBx_ManagerState = ScreenForm::newCheckBox(GB_Limit, "CkBx_ManagerState");
     Ed_FromIP = ScreenForm::newEdit(GB_Limit, "Ed_FromIP", 110);
     Ed_ToIP = ScreenForm::newEdit(GB_Limit, "Ed_ToIP", 110);
     Btn_Add = ScreenForm::newButton(GB_Limit, "Btn_Add", QStringLiteral("Add"));
@@ -296,8 +271,7 @@ TFM_Admin2::TFM_Admin2(QWidget* owner) : QDialog(owner)
     listRow->addWidget(ListView_User, 1);
     listRow->addWidget(Btn_Del, 0, Qt::AlignBottom);
 
-    auto* limitGrid = new QGridLayout(GB_Limit);
-    limitGrid->setHorizontalSpacing(12);
+    QGridLayout* limitGrid = ScreenForm::newFieldGrid(GB_Limit);
     limitGrid->addWidget(newLabel(GB_Limit, QStringLiteral("Limit Administrator VID"), CheckBox_VID), 0, 0);
     limitGrid->addLayout(vidRow, 0, 1);
     ScreenForm::addRow(limitGrid, 1, QStringLiteral("Limit Administrator IP"), CkBx_ManagerState);
@@ -306,47 +280,41 @@ TFM_Admin2::TFM_Admin2(QWidget* owner) : QDialog(owner)
     limitGrid->addLayout(listRow, 3, 1);
 
     // System Name Settings
-    GB_System = newGroup(this, "GB_System", QStringLiteral("System Name Settings "));
+    GB_System = ScreenForm::newGroup(this, "GB_System", QStringLiteral("System Name Settings "));
     Ed_SysName = ScreenForm::newEdit(GB_System, "Ed_SysName", 220);
     Ed_Location = ScreenForm::newEdit(GB_System, "Ed_Location", 220);
-    auto* systemGrid = new QGridLayout(GB_System);
-    systemGrid->setHorizontalSpacing(12);
+    QGridLayout* systemGrid = ScreenForm::newFieldGrid(GB_System);
     ScreenForm::addRow(systemGrid, 0, QStringLiteral("System Name  "), Ed_SysName);
     ScreenForm::addRow(systemGrid, 1, QStringLiteral("Location "), Ed_Location);
     systemGrid->setColumnStretch(2, 1);
 
     // Two groups the form keeps but never shows: hidden, they take no room
     // in the layout, so the buttons follow the system group directly.
-    GB_Trap = newGroup(this, "GB_Trap", QStringLiteral("Trap"));
-    GB_Control = newGroup(this, "GB_Control", QStringLiteral("Control Setting"));
-    GB_Trap->hide();
-    GB_Control->hide();
+    GB_Trap = ScreenForm::hidden(ScreenForm::newGroup(this, "GB_Trap", QStringLiteral("Trap")));
+    GB_Control = ScreenForm::hidden(ScreenForm::newGroup(this, "GB_Control", QStringLiteral("Control Setting")));
 
     OK = ScreenForm::newButton(this, "OK", QStringLiteral("Save"));
     Cancel = ScreenForm::newButton(this, "Cancel", QStringLiteral("Cancel"));
     StatusBar = ScreenForm::newStatusBar(this);
 
     // Hidden holders, outside the layout.
-    Ed_Pwd = ScreenForm::newEdit(this, "Ed_Pwd", 0);
-    CB_Telnet = newList(this, "CB_Telnet");
-    CB_SHH = newList(this, "CB_SHH");
-    CB_managerIpAddressStatus = newList(this, "CB_managerIpAddressStatus");
-    ListView_IpRange = new VtListView(this);
+    using ScreenForm::hidden;
+    Ed_Pwd = hidden(ScreenForm::newEdit(this, "Ed_Pwd", 0));
+    CB_Telnet = hidden(ScreenForm::newList(this, "CB_Telnet"));
+    CB_SHH = hidden(ScreenForm::newList(this, "CB_SHH"));
+    CB_managerIpAddressStatus = hidden(ScreenForm::newList(this, "CB_managerIpAddressStatus"));
+    ListView_IpRange = hidden(new VtListView(this));
     ListView_IpRange->setObjectName(QStringLiteral("ListView_IpRange"));
-    LA_Index = new QLabel(this);
+    LA_Index = hidden(new QLabel(this));
     LA_Index->setObjectName(QStringLiteral("LA_Index"));
-    Ed_From = ScreenForm::newEdit(this, "Ed_From", 0);
-    Ed_To = ScreenForm::newEdit(this, "Ed_To", 0);
-    Ed_delete = ScreenForm::newEdit(this, "Ed_delete", 0);
-    CB_VlanStatus = newList(this, "CB_VlanStatus");
-    CB_NapStatus = newList(this, "CB_NapStatus");
-    CB_APArryStatus = newList(this, "CB_APArryStatus");
-    Ckb_WebRedirecitonStatus = newCheckBox(this, "Ckb_WebRedirecitonStatus");
-    CB_APModeForAdmin = newList(this, "CB_APModeForAdmin");
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             Ed_Pwd, CB_Telnet, CB_SHH, CB_managerIpAddressStatus, ListView_IpRange, LA_Index, Ed_From, Ed_To,
-             Ed_delete, CB_VlanStatus, CB_NapStatus, CB_APArryStatus, Ckb_WebRedirecitonStatus, CB_APModeForAdmin})
-        w->hide();
+    Ed_From = hidden(ScreenForm::newEdit(this, "Ed_From", 0));
+    Ed_To = hidden(ScreenForm::newEdit(this, "Ed_To", 0));
+    Ed_delete = hidden(ScreenForm::newEdit(this, "Ed_delete", 0));
+    CB_VlanStatus = hidden(ScreenForm::newList(this, "CB_VlanStatus"));
+    CB_NapStatus = hidden(ScreenForm::newList(this, "CB_NapStatus"));
+    CB_APArryStatus = hidden(ScreenForm::newList(this, "CB_APArryStatus"));
+    Ckb_WebRedirecitonStatus = hidden(ScreenForm::newCheckBox(this, "Ckb_WebRedirecitonStatus"));
+    CB_APModeForAdmin = hidden(ScreenForm::newList(this, "CB_APModeForAdmin"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(LB_Heading, 0, 0, 1, 2);
