@@ -122,10 +122,10 @@ bool validPort(const QString& text)
     return ok && port >= 1 && port <= 65535;
 }
 
+// The group's caption/field grid; spare room stays on the right.
 QGridLayout* newGrid(QGroupBox* group)
 {
-    auto* grid = new QGridLayout(group);
-    grid->setHorizontalSpacing(12);
+    QGridLayout* grid = ScreenForm::newFieldGrid(group);
     grid->setColumnStretch(2, 1);
     return grid;
 }
@@ -217,12 +217,9 @@ TLogSetForm::TLogSetForm(QWidget* owner) : QDialog(owner)
     StatusBar->setSimplePanel(true);
 
     // Hidden holders, outside the layout.
-    CB_RemoteLogState = ScreenForm::newList(this, "CB_RemoteLogState");
-    CB_OutServerSet = ScreenForm::newList(this, "CB_OutServerSet");
-    Ed_Schdule = ScreenForm::newEdit(this, "Ed_Schdule", 0);
-    for (QWidget* w : {static_cast<QWidget*>(CB_RemoteLogState), static_cast<QWidget*>(CB_OutServerSet),
-                       static_cast<QWidget*>(Ed_Schdule)})
-        w->hide();
+    CB_RemoteLogState = ScreenForm::hidden(ScreenForm::newList(this, "CB_RemoteLogState"));
+    CB_OutServerSet = ScreenForm::hidden(ScreenForm::newList(this, "CB_OutServerSet"));
+    Ed_Schdule = ScreenForm::hidden(ScreenForm::newEdit(this, "Ed_Schdule", 0));
 
     auto* grid = new QGridLayout;
     grid->addWidget(GB_Log, 0, 0);
