@@ -180,10 +180,8 @@ TLogSetForm::TLogSetForm(QWidget* owner) : QDialog(owner)
     Edt_FEail = ScreenForm::newEdit(GB_Email, "Edt_FEail", kEditWidth);
     Ed_TMail = ScreenForm::newEdit(GB_Email, "Ed_TMail", kEditWidth);
     Ed_UserName = ScreenForm::newEdit(GB_Email, "Ed_UserName", kEditWidth);
-    Ed_Password = ScreenForm::newEdit(GB_Email, "Ed_Password", kEditWidth);
-    Ed_Conpass = ScreenForm::newEdit(GB_Email, "Ed_Conpass", kEditWidth);
-    for (VtEdit* secret : {Ed_Password, Ed_Conpass})
-        secret->setEchoMode(QLineEdit::Password);
+    Ed_Password = ScreenForm::newMaskedEdit(GB_Email, "Ed_Password", kEditWidth);
+    Ed_Conpass = ScreenForm::newMaskedEdit(GB_Email, "Ed_Conpass", kEditWidth);
     Cbk_Auth = ScreenForm::newCheckBox(GB_Email, "Cbk_Auth", QStringLiteral("Enable"));
     Cbk_SSL = ScreenForm::newCheckBox(GB_Email, "Cbk_SSL", QStringLiteral("Enable"));
     QGridLayout* mailGrid = newGrid(GB_Email);
