@@ -1,13 +1,12 @@
 #pragma once
-// Shared set-up of the Wireless screen tests: the variables' OIDs, the SET
-// and GET journal lines, and a fixture that presets the simulated access
-// point to a plain access point on 2.4 GHz with Open System security.
+// Shared set-up of the Wireless screen tests: the variables' OIDs and a
+// fixture that presets the simulated access point to a plain access point on
+// 2.4 GHz with Open System security.
 #include "Wirless.h"
 #include "ScreenFixture.h"
 #include "VtSNMPRequest2Edits.h"
 #include "VtStatusBar.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
 #include <QComboBox>
@@ -85,30 +84,6 @@ inline const char* const kMultiOff =
 inline const char* const kEnterpriseRules =
     "WPA-Enterprise and 802.1x in multi-ssid rules would set to Open System with Encryption disabled if mode is "
     "WDS with AP!";
-
-inline QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-inline std::string set(std::initializer_list<std::pair<std::string, std::string>> varbinds)
-{
-    std::string line = "SET v2c";
-    for (const auto& [oid, value] : varbinds)
-        line += " " + oid + "=" + value;
-    return line;
-}
-
-inline std::string get(std::initializer_list<std::string> oids)
-{
-    std::string line = "GET v2c";
-    for (const std::string& oid : oids)
-        line += " " + oid;
-    return line;
-}
 
 class WirelessScreen : public ScreenTest {
 protected:
@@ -206,31 +181,17 @@ protected:
         EXPECT_TRUE(form.Bt_Apply->isEnabled());
     }
 
-    // Picks an item from the open list and confirms it, as a user does: the
-    // combo reports one choice, whatever lies between.
-    static void choose(QComboBox* box, const QString& text)
-    {
-        const int item = box->findText(text);
-        ASSERT_GE(item, 0) << text.toStdString() << " is not offered";
-        box->setFocus(Qt::TabFocusReason);
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        view->setCurrentIndex(view->model()->index(item, box->modelColumn()));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_EQ(box->currentText(), text);
-    }
-
     // The radio SET of an access-point save with the preset values.
     static std::string apRadioSet(const std::string& ssid = "office-ap", const std::string& channel = "6")
     {
-        return set({{kSsid, "s:\"" + ssid + "\""},
-                    {kBroadcast, "i:1"},
-                    {kChannel, "i:" + channel},
-                    {kAutoScan, "i:0"},
-                    {kApMode, "i:1"},
-                    {kWidth, "i:2"}});
+        return setLine({{kSsid, "s:\"" + ssid + "\""},
+                        {kBroadcast, "i:1"},
+                        {kChannel, "i:" + channel},
+                        {kAutoScan, "i:0"},
+                        {kApMode, "i:1"},
+                        {kWidth, "i:2"}});
     }
-    static std::string openSystemSet() { return set({{kAuth, "i:1"}, {kEncryption, "i:0"}}); }
+    static std::string openSystemSet() { return setLine({{kAuth, "i:1"}, {kEncryption, "i:0"}}); }
 };
 
 }  // namespace wirelesstest

@@ -49,18 +49,18 @@ protected:
         sim_->control("mask on");
     }
 
-    static std::string authSet(const char* value) { return set({{kAuth, std::string("i:") + value}}); }
+    static std::string authSet(const char* value) { return setLine({{kAuth, std::string("i:") + value}}); }
 
     // The radio SET of an access point whose security allows 20 MHz only
     // (WEP, TKIP, 802.1x).
     static std::string narrowRadioSet()
     {
-        return set({{kSsid, "s:\"office-ap\""},
-                    {kBroadcast, "i:1"},
-                    {kChannel, "i:6"},
-                    {kAutoScan, "i:0"},
-                    {kApMode, "i:1"},
-                    {kWidth, "i:1"}});
+        return setLine({{kSsid, "s:\"office-ap\""},
+                        {kBroadcast, "i:1"},
+                        {kChannel, "i:6"},
+                        {kAutoScan, "i:0"},
+                        {kApMode, "i:1"},
+                        {kWidth, "i:1"}});
     }
 };
 
@@ -297,8 +297,8 @@ TEST_F(WirelessSecurity, WepKeyChecks)
     typeInto(form->Ed_ConfirmKey, QStringLiteral("0123456789"));
     EXPECT_EQ(save(*form), (std::vector<std::string>{
                                narrowRadioSet(),
-                               set({{keyType(4), "i:2"}, {keyValue(4), "s:\"0123456789\""}}),
-                               set({{kAuth, "i:1"}, {kKeyIndex, "i:4"}, {kEncryption, "i:1"}}),
+                               setLine({{keyType(4), "i:2"}, {keyValue(4), "s:\"0123456789\""}}),
+                               setLine({{kAuth, "i:1"}, {kKeyIndex, "i:4"}, {kEncryption, "i:1"}}),
                            }));
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     EXPECT_EQ(status(*form), "Setting Success!");
@@ -320,8 +320,10 @@ TEST_F(WirelessSecurity, MaskedKeyIsAcceptedAndNotSent)
         EXPECT_EQ(form->Ed_ConfirmKey->text(), "**********");
         EXPECT_EQ(save(*form), (std::vector<std::string>{
                                    narrowRadioSet(),
-                                   set({{keyType(1), "i:2"}}),
-                                   set({{kAuth, std::string("i:") + auth}, {kKeyIndex, "i:1"}, {kEncryption, "i:1"}}),
+                                   setLine({{keyType(1), "i:2"}}),
+                                   setLine({{kAuth, std::string("i:") + auth},
+                                            {kKeyIndex, "i:1"},
+                                            {kEncryption, "i:1"}}),
                                }));
         EXPECT_TRUE(dialogs_->shown.isEmpty());
         EXPECT_EQ(sim_->value(keyValue(1)), "s:\"0A1B2C3D4E\"") << "the key kept";
@@ -334,8 +336,8 @@ TEST_F(WirelessSecurity, MaskedKeyIsAcceptedAndNotSent)
     typeInto(form->Ed_ConfirmKey, QStringLiteral("a1b2c3d4e5"));
     EXPECT_EQ(save(*form), (std::vector<std::string>{
                                narrowRadioSet(),
-                               set({{keyType(1), "i:2"}, {keyValue(1), "s:\"a1b2c3d4e5\""}}),
-                               set({{kAuth, "i:2"}, {kKeyIndex, "i:1"}, {kEncryption, "i:1"}}),
+                               setLine({{keyType(1), "i:2"}, {keyValue(1), "s:\"a1b2c3d4e5\""}}),
+                               setLine({{kAuth, "i:2"}, {kKeyIndex, "i:1"}, {kEncryption, "i:1"}}),
                            }));
 }
 
@@ -405,7 +407,7 @@ TEST_F(WirelessSecurity, PersonalWritesPassphraseOnlyWhenTyped)
     EXPECT_EQ(form->Ed_Passphrase->text(), "*************");
     EXPECT_EQ(save(*form), (std::vector<std::string>{
                                apRadioSet(),
-                               set({{kCipher, "i:1"}, {kGroupInterval, "i:3600"}, {kRekeyControl, "i:0"}}),
+                               setLine({{kCipher, "i:1"}, {kGroupInterval, "i:3600"}, {kRekeyControl, "i:0"}}),
                                authSet("6"),
                            }));
     EXPECT_EQ(sim_->value(kPassphrase), "s:\"correct horse\"") << "the passphrase kept";
@@ -417,10 +419,10 @@ TEST_F(WirelessSecurity, PersonalWritesPassphraseOnlyWhenTyped)
     typeInto(form->Ed_ConfirmPass, QStringLiteral("new secret phrase"));
     EXPECT_EQ(save(*form), (std::vector<std::string>{
                                apRadioSet(),
-                               set({{kPassphrase, "s:\"new secret phrase\""},
-                                    {kCipher, "i:2"},
-                                    {kGroupInterval, "i:3600"},
-                                    {kRekeyControl, "i:0"}}),
+                               setLine({{kPassphrase, "s:\"new secret phrase\""},
+                                        {kCipher, "i:2"},
+                                        {kGroupInterval, "i:3600"},
+                                        {kRekeyControl, "i:0"}}),
                                authSet("4"),
                            }));
     EXPECT_EQ(status(*form), "Setting Success!");
@@ -432,8 +434,8 @@ TEST_F(WirelessSecurity, PersonalWritesPassphraseOnlyWhenTyped)
     const auto writes = save(*form);
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     ASSERT_GE(writes.size(), 4u);
-    EXPECT_EQ(writes[0], set({{kCloneStatus, "i:0"}}));
-    EXPECT_EQ(writes[2], set({{kCipher, "i:2"}, {kRekeyControl, "i:0"}}));
+    EXPECT_EQ(writes[0], setLine({{kCloneStatus, "i:0"}}));
+    EXPECT_EQ(writes[2], setLine({{kCipher, "i:2"}, {kRekeyControl, "i:0"}}));
     EXPECT_EQ(writes[3], authSet("4"));
 }
 
@@ -453,7 +455,7 @@ TEST_F(WirelessSecurity, SaveMapsThePairToTheDeviceValue)
     choose(form->CB_SecurityMode, QStringLiteral("WPA-Personal"));
     writes = save(*form);
     ASSERT_GE(writes.size(), 3u);
-    EXPECT_EQ(writes[1], set({{kCipher, "i:2"}, {kGroupInterval, "i:3600"}, {kRekeyControl, "i:0"}}));
+    EXPECT_EQ(writes[1], setLine({{kCipher, "i:2"}, {kGroupInterval, "i:3600"}, {kRekeyControl, "i:0"}}));
     EXPECT_EQ(writes[2], authSet("6"));
 }
 
@@ -477,12 +479,12 @@ TEST_F(WirelessSecurity, PeriodicalRekeying)
     auto writes = save(*form);
     EXPECT_TRUE(dialogs_->shown.isEmpty()) << "nothing changed";
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[1], set({{kCipher, "i:1"},
-                              {kGroupInterval, "i:3600"},
-                              {kRekeyControl, "i:1"},
-                              {kRekeyWeek, "i:0"},
-                              {kRekeyStart, "s:\"08:30\""},
-                              {kRekeyHours, "i:24"}}));
+    EXPECT_EQ(writes[1], setLine({{kCipher, "i:1"},
+                                  {kGroupInterval, "i:3600"},
+                                  {kRekeyControl, "i:1"},
+                                  {kRekeyWeek, "i:0"},
+                                  {kRekeyStart, "s:\"08:30\""},
+                                  {kRekeyHours, "i:24"}}));
 
     form = open();
     choose(form->CB_TimeHour, QStringLiteral("23"));
@@ -493,12 +495,12 @@ TEST_F(WirelessSecurity, PeriodicalRekeying)
     expectOneBox(kNewKeyNote, "Warning");
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0], apRadioSet());
-    EXPECT_EQ(writes[1], set({{kCipher, "i:1"},
-                              {kGroupInterval, "i:3600"},
-                              {kRekeyControl, "i:1"},
-                              {kRekeyWeek, "i:5"},
-                              {kRekeyStart, "s:\"23:05\""},
-                              {kRekeyHours, "i:168"}}));
+    EXPECT_EQ(writes[1], setLine({{kCipher, "i:1"},
+                                  {kGroupInterval, "i:3600"},
+                                  {kRekeyControl, "i:1"},
+                                  {kRekeyWeek, "i:5"},
+                                  {kRekeyStart, "s:\"23:05\""},
+                                  {kRekeyHours, "i:168"}}));
     EXPECT_EQ(writes[2], authSet("6"));
     EXPECT_EQ(status(*form), "Setting Success!");
     // The device made a new key; the Refresh shows it, and it is in the log.
@@ -569,11 +571,11 @@ TEST_F(WirelessSecurity, EnterpriseAnd8021xWriteRadiusFirst)
     EXPECT_EQ(form->CB_SecurityMode->currentText(), "WPA-Enterprise");
     EXPECT_EQ(save(*form), (std::vector<std::string>{
                                apRadioSet(),
-                               set({{kNetProtect, "i:0"},
-                                    {kRadiusServer, "a:192.168.1.5"},
-                                    {kRadiusPort, "i:1812"},
-                                    {kRadiusInterval, "i:3600"}}),
-                               set({{kCipher, "i:1"}, {kGroupInterval, "i:3600"}}),
+                               setLine({{kNetProtect, "i:0"},
+                                        {kRadiusServer, "a:192.168.1.5"},
+                                        {kRadiusPort, "i:1812"},
+                                        {kRadiusInterval, "i:3600"}}),
+                               setLine({{kCipher, "i:1"}, {kGroupInterval, "i:3600"}}),
                                authSet("7"),
                            }));
     EXPECT_EQ(form->Edt_RadiusSecret->text(), "*************");
@@ -586,12 +588,12 @@ TEST_F(WirelessSecurity, EnterpriseAnd8021xWriteRadiusFirst)
     typeInto(form->Ed_Update2, QStringLiteral("600"));
     EXPECT_EQ(save(*form), (std::vector<std::string>{
                                narrowRadioSet(),
-                               set({{kNetProtect, "i:0"},
-                                    {kRadiusServer, "a:192.168.1.5"},
-                                    {kRadiusPort, "i:1645"},
-                                    {kRadiusSecret, "s:\"radius secret\""},
-                                    {kRadiusInterval, "i:600"}}),
-                               set({{kGroupInterval, "i:3600"}}),
+                               setLine({{kNetProtect, "i:0"},
+                                        {kRadiusServer, "a:192.168.1.5"},
+                                        {kRadiusPort, "i:1645"},
+                                        {kRadiusSecret, "s:\"radius secret\""},
+                                        {kRadiusInterval, "i:600"}}),
+                               setLine({{kGroupInterval, "i:3600"}}),
                                authSet("10"),
                            }));
     EXPECT_TRUE(dialogs_->shown.isEmpty());
@@ -612,10 +614,10 @@ TEST_F(WirelessSecurity, RefusedSecretWriteLeavesTheAuthentication)
     EXPECT_EQ(status(*form), "Setting error!");
     EXPECT_EQ(sim_->journal(), (std::vector<std::string>{
                                    apRadioSet(),
-                                   set({{kPassphrase, "s:\"another phrase\""},
-                                        {kCipher, "i:1"},
-                                        {kGroupInterval, "i:3600"},
-                                        {kRekeyControl, "i:0"}}),
+                                   setLine({{kPassphrase, "s:\"another phrase\""},
+                                            {kCipher, "i:1"},
+                                            {kGroupInterval, "i:3600"},
+                                            {kRekeyControl, "i:0"}}),
                                }))
         << "no authentication write, no read";
     EXPECT_EQ(form->Ed_Passphrase->text(), "another phrase");
@@ -641,7 +643,7 @@ TEST_F(WirelessSecurity, RefusedSecretWriteLeavesTheAuthentication)
     writes = save(*form);
     EXPECT_EQ(status(*form), "Setting error!");
     ASSERT_EQ(writes.size(), 3u) << "radio, RADIUS, passphrase row";
-    EXPECT_EQ(writes[2], set({{kCipher, "i:1"}, {kGroupInterval, "i:3600"}}));
+    EXPECT_EQ(writes[2], setLine({{kCipher, "i:1"}, {kGroupInterval, "i:3600"}}));
 }
 
 // Network Access Protection warns when the management limit uses the VLAN;
@@ -731,7 +733,7 @@ TEST_F(WirelessSecurity, KeyInUseBySsidWarnsAndSaves)
         else
             EXPECT_TRUE(dialogs_->shown.isEmpty());
         ASSERT_EQ(writes.size(), 3u);
-        EXPECT_EQ(writes[1], set({{keyType(1), "i:1"}}));
+        EXPECT_EQ(writes[1], setLine({{keyType(1), "i:1"}}));
         EXPECT_EQ(status(*form), "Setting Success!");
     }
 }

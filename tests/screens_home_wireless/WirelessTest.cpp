@@ -112,32 +112,32 @@ TEST_F(WirelessScreen, OpensInAccessPointModeWithTheLoadSequenceInOrder)
     }
     gets.erase(std::unique(gets.begin(), gets.end()), gets.end());
     EXPECT_EQ(gets, (std::vector<std::string>{
-                        get({kModeStatus}),
-                        get({kLimit}),
-                        get({kVlan}),
-                        get({kIndoorWdsList}),
-                        get({kIndoorList}),
-                        get({kOutdoorList}),
-                        get({kCountry}),
-                        get({kApplication}),
-                        get({kSsid, kBroadcast, kChannel, kAList, kAutoScan, kApMode, kBand, kWidth}),
-                        get({kBaseChannel}),
-                        get({kGList, kGWdsList}),
-                        get({kWMode}),
-                        get({kMultiState}),
-                        get({kAuth, kKeyIndex, kEncryption}),
-                        get({keyType(1), keyValue(1)}),
-                        get({keyType(2), keyValue(2)}),
-                        get({keyType(3), keyValue(3)}),
-                        get({keyType(4), keyValue(4)}),
-                        get({kPassphrase, kCipher, kGroupInterval, kRekeyControl, kRekeyWeek, kRekeyStart,
-                             kRekeyHours, kRekeyPassphrase}),
-                        get({kNetProtect, kRadiusServer, kRadiusPort, kRadiusSecret, kRadiusInterval}),
-                        get({kCloneStatus}),
-                        get({kCloneScan}),
-                        get({kCloneSource, kCloneMac}),
+                        getLine({kModeStatus}),
+                        getLine({kLimit}),
+                        getLine({kVlan}),
+                        getLine({kIndoorWdsList}),
+                        getLine({kIndoorList}),
+                        getLine({kOutdoorList}),
+                        getLine({kCountry}),
+                        getLine({kApplication}),
+                        getLine({kSsid, kBroadcast, kChannel, kAList, kAutoScan, kApMode, kBand, kWidth}),
+                        getLine({kBaseChannel}),
+                        getLine({kGList, kGWdsList}),
+                        getLine({kWMode}),
+                        getLine({kMultiState}),
+                        getLine({kAuth, kKeyIndex, kEncryption}),
+                        getLine({keyType(1), keyValue(1)}),
+                        getLine({keyType(2), keyValue(2)}),
+                        getLine({keyType(3), keyValue(3)}),
+                        getLine({keyType(4), keyValue(4)}),
+                        getLine({kPassphrase, kCipher, kGroupInterval, kRekeyControl, kRekeyWeek, kRekeyStart,
+                                 kRekeyHours, kRekeyPassphrase}),
+                        getLine({kNetProtect, kRadiusServer, kRadiusPort, kRadiusSecret, kRadiusInterval}),
+                        getLine({kCloneStatus}),
+                        getLine({kCloneScan}),
+                        getLine({kCloneSource, kCloneMac}),
                         "(walk)",
-                        get({kApArray}),
+                        getLine({kApArray}),
                     }));
     EXPECT_EQ(walkSteps, 9) << "eight rows, then the step that leaves the table";
     EXPECT_EQ(peerSteps, 9) << "the WDS peer walk: eight slots and the end";
@@ -344,7 +344,7 @@ TEST_F(WirelessScreen, JapanApplicationRebuildsModesAndChannelsAndIsWritten)
     click(form->Bt_Apply);
     const auto writes = sets();
     ASSERT_GE(writes.size(), 1u);
-    EXPECT_EQ(writes[0], set({{kApplication, "i:1"}}));
+    EXPECT_EQ(writes[0], setLine({{kApplication, "i:1"}}));
     EXPECT_EQ(status(*form), "Setting Success!");
     EXPECT_EQ(sim_->value(kApplication), "i:1");
 
@@ -391,16 +391,16 @@ TEST_F(WirelessScreen, WdsModeWithMultiSsidWarnsAndSwitchesItOffFirst)
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     EXPECT_EQ(status(*form), "Setting Success!");
     EXPECT_EQ(sets(), (std::vector<std::string>{
-                          set({{kMultiState, "i:0"}}),
-                          set({{kSsid, "s:\"office-ap\""},
-                               {kBroadcast, "i:1"},
-                               {kChannel, "i:6"},
-                               {kApMode, "i:3"},
-                               {kWidth, "i:2"}}),
+                          setLine({{kMultiState, "i:0"}}),
+                          setLine({{kSsid, "s:\"office-ap\""},
+                                   {kBroadcast, "i:1"},
+                                   {kChannel, "i:6"},
+                                   {kApMode, "i:3"},
+                                   {kWidth, "i:2"}}),
                           openSystemSet(),
-                          set({{kDeleteAll, "i:1"}}),
+                          setLine({{kDeleteAll, "i:1"}}),
                           "SET v2c",
-                          set({{kApArray, "i:0"}}),
+                          setLine({{kApArray, "i:0"}}),
                       }));
     // The full Refresh after the writes shows the device's new state.
     EXPECT_EQ(form->Ed_APModeChange->text(), "changed");
@@ -461,11 +461,11 @@ TEST_F(WirelessScreen, ClientSaveWritesItsExtrasAndHidesArpSpoofing)
     click(form->Bt_Apply);
     EXPECT_EQ(status(*form), "Setting Success!");
     EXPECT_EQ(sets(), (std::vector<std::string>{
-                          set({{kCloneStatus, "i:0"}}),
-                          set({{kSsid, "s:\"office-ap\""}, {kApMode, "i:4"}, {kWidth, "i:2"}}),
+                          setLine({{kCloneStatus, "i:0"}}),
+                          setLine({{kSsid, "s:\"office-ap\""}, {kApMode, "i:4"}, {kWidth, "i:2"}}),
                           openSystemSet(),
-                          set({{kWMode, "i:6"}}),
-                          set({{kApArray, "i:0"}}),
+                          setLine({{kWMode, "i:6"}}),
+                          setLine({{kApArray, "i:0"}}),
                       }));
     EXPECT_FALSE(seam_.arpSpoofingVisible);
 
@@ -473,8 +473,8 @@ TEST_F(WirelessScreen, ClientSaveWritesItsExtrasAndHidesArpSpoofing)
     // Refresh, before the two extras.
     const auto journal = sim_->journal();
     const auto radioRead = std::find(journal.begin(), journal.end(),
-                                     get({kSsid, kBroadcast, kChannel, kAList, kAutoScan, kApMode, kBand, kWidth}));
-    const auto wmodeWrite = std::find(journal.begin(), journal.end(), set({{kWMode, "i:6"}}));
+                                     getLine({kSsid, kBroadcast, kChannel, kAList, kAutoScan, kApMode, kBand, kWidth}));
+    const auto wmodeWrite = std::find(journal.begin(), journal.end(), setLine({{kWMode, "i:6"}}));
     EXPECT_LT(radioRead, wmodeWrite);
 
     sim_->setValue(kApMode, 'i', "1");
@@ -511,9 +511,9 @@ TEST_F(WirelessScreen, RefusedRadioWriteKeepsTheEntries)
     EXPECT_EQ(form->CB_Chanal->currentText(), "6");
     const auto journal = sim_->journal();
     EXPECT_NE(std::find(journal.begin(), journal.end(),
-                        get({kSsid, kBroadcast, kChannel, kAList, kAutoScan, kApMode, kBand, kWidth})),
+                        getLine({kSsid, kBroadcast, kChannel, kAList, kAutoScan, kApMode, kBand, kWidth})),
               journal.end());
-    EXPECT_NE(std::find(journal.begin(), journal.end(), get({kAuth, kKeyIndex, kEncryption})), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), getLine({kAuth, kKeyIndex, kEncryption})), journal.end());
     EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
                             [](const std::string& l) { return l.find(kMultiEntry) != std::string::npos; }),
               0)

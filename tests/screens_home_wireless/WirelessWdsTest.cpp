@@ -27,11 +27,11 @@ protected:
     // The radio SET of a WDS save with the preset values (no auto scan).
     static std::string wdsRadioSet(const char* mode)
     {
-        return set({{kSsid, "s:\"office-ap\""},
-                    {kBroadcast, "i:1"},
-                    {kChannel, "i:6"},
-                    {kApMode, std::string("i:") + mode},
-                    {kWidth, "i:2"}});
+        return setLine({{kSsid, "s:\"office-ap\""},
+                        {kBroadcast, "i:1"},
+                        {kChannel, "i:6"},
+                        {kApMode, std::string("i:") + mode},
+                        {kWidth, "i:2"}});
     }
 
     // Clicks a row of a list as a user does.
@@ -180,9 +180,9 @@ TEST_F(WirelessWds, PeerWritesFollowTheSecurity)
     EXPECT_EQ(save(*form), (std::vector<std::string>{
                                wdsRadioSet("3"),
                                openSystemSet(),
-                               set({{kDeleteAll, "i:1"}}),
+                               setLine({{kDeleteAll, "i:1"}}),
                                "SET v2c",
-                               set({{kApArray, "i:0"}}),
+                               setLine({{kApArray, "i:0"}}),
                            }));
     EXPECT_EQ(status(*form), "Setting Success!");
     EXPECT_EQ(sim_->value(peer(2)), "x:000000000000");
@@ -194,8 +194,8 @@ TEST_F(WirelessWds, PeerWritesFollowTheSecurity)
     const auto writes = save(*form);
     ASSERT_EQ(writes.size(), 5u);
     EXPECT_EQ(writes[0], wdsRadioSet("2"));
-    EXPECT_EQ(writes[2], set({{kDeleteAll, "i:1"}}));
-    EXPECT_EQ(writes[3], set({{peer(1), "x:00A0C5000001"}, {peer(3), "x:00A0C5000003"}}));
+    EXPECT_EQ(writes[2], setLine({{kDeleteAll, "i:1"}}));
+    EXPECT_EQ(writes[3], setLine({{peer(1), "x:00A0C5000001"}, {peer(3), "x:00A0C5000003"}}));
     ASSERT_TRUE(waitUntil([&] { return !form->WdsTableRequest->Busy; }));
     EXPECT_EQ(box(*form, 0)->text(), "00A0C5000001") << "read back by the Refresh";
     EXPECT_EQ(box(*form, 2)->text(), "00A0C5000003");
@@ -207,7 +207,7 @@ TEST_F(WirelessWds, PeerWritesFollowTheSecurity)
     EXPECT_EQ(status(*form), "Setting error!");
     const auto journal = sim_->journal();
     ASSERT_FALSE(journal.empty());
-    EXPECT_EQ(journal.back(), set({{kApArray, "i:0"}})) << "nothing read after the writes";
+    EXPECT_EQ(journal.back(), setLine({{kApArray, "i:0"}})) << "nothing read after the writes";
     EXPECT_EQ(box(*form, 2)->text(), "00A0C5000033");
 }
 
@@ -238,7 +238,7 @@ TEST_F(WirelessWds, SurveyScanWaitsForTheDevice)
               (QStringList{"6", "78", "00A0C5330001", "WPA2-PSK", "north-wing"}));
     const auto journal = sim_->journal();
     ASSERT_FALSE(journal.empty());
-    EXPECT_EQ(journal.front(), set({{kWdsSiteScan, "i:1"}}));
+    EXPECT_EQ(journal.front(), setLine({{kWdsSiteScan, "i:1"}}));
     EXPECT_GE(linesWith(journal, kWdsSiteEntry).size(), 4u);
     EXPECT_TRUE(linesWith(journal, kSiteEntry).empty()) << "the client survey is not read";
 
@@ -365,7 +365,7 @@ TEST_F(WirelessWds, CloneScanAndPick)
     click(f.Bt_CloneScan);
     EXPECT_TRUE(dialogs_->shown.isEmpty()) << "an empty address scans";
     EXPECT_EQ(status(f), "Scan Success");
-    EXPECT_EQ(sets(), std::vector<std::string>{set({{kCloneScan, "i:1"}})});
+    EXPECT_EQ(sets(), std::vector<std::string>{setLine({{kCloneScan, "i:1"}})});
     ASSERT_TRUE(waitUntil([&] { return !f.CloneTableRequest->Busy; }));
     ASSERT_EQ(f.LV_MacClone->rowCount(), 3);
     clickRow(f.LV_MacClone, 1);
@@ -401,23 +401,23 @@ TEST_F(WirelessWds, CloneWritesComeBeforeTheRadio)
     auto writes = save(*form);
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     ASSERT_GE(writes.size(), 3u);
-    EXPECT_EQ(writes[0], set({{kCloneStatus, "i:1"}}));
-    EXPECT_EQ(writes[1], set({{kCloneSource, "i:2"}, {kCloneMac, "x:001A2B3C10FF"}}));
-    EXPECT_EQ(writes[2], set({{kSsid, "s:\"office-ap\""}, {kApMode, "i:4"}, {kWidth, "i:2"}}));
+    EXPECT_EQ(writes[0], setLine({{kCloneStatus, "i:1"}}));
+    EXPECT_EQ(writes[1], setLine({{kCloneSource, "i:2"}, {kCloneMac, "x:001A2B3C10FF"}}));
+    EXPECT_EQ(writes[2], setLine({{kSsid, "s:\"office-ap\""}, {kApMode, "i:4"}, {kWidth, "i:2"}}));
     EXPECT_EQ(status(*form), "Setting Success!");
 
     choose(form->Cbox_MacSource, QStringLiteral("Auto"));
     writes = save(*form);
     ASSERT_GE(writes.size(), 2u);
-    EXPECT_EQ(writes[1], set({{kCloneSource, "i:1"}})) << "no address for the automatic source";
+    EXPECT_EQ(writes[1], setLine({{kCloneSource, "i:1"}})) << "no address for the automatic source";
 
     // Clone off: only the status; the address is not checked.
     choose(form->Cbox_Status, QStringLiteral("Disable"));
     writes = save(*form);
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     ASSERT_GE(writes.size(), 2u);
-    EXPECT_EQ(writes[0], set({{kCloneStatus, "i:0"}}));
-    EXPECT_EQ(writes[1], set({{kSsid, "s:\"office-ap\""}, {kApMode, "i:4"}, {kWidth, "i:2"}}));
+    EXPECT_EQ(writes[0], setLine({{kCloneStatus, "i:0"}}));
+    EXPECT_EQ(writes[1], setLine({{kSsid, "s:\"office-ap\""}, {kApMode, "i:4"}, {kWidth, "i:2"}}));
 
     // The clone writes do not decide the result.
     sim_->setValue(kCloneStatus, 'i', "1");
