@@ -159,17 +159,11 @@ void TFM_Performace::BuildForm()
     QWidget* page = ScreenForm::newSinglePage(this, PageControl1, QStringLiteral("Advanced Wireless Settings"));
     auto* stack = new QVBoxLayout(page);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Advance Wireless Settings"), page);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* grid = new QGridLayout(GroupBox1);
-    grid->setHorizontalSpacing(12);
+    GroupBox1 = ScreenForm::newGroup(page, "GroupBox1", QStringLiteral("Advance Wireless Settings"));
+    QGridLayout* grid = ScreenForm::newFieldGrid(GroupBox1);
     stack->addWidget(GroupBox1);
 
-    auto combo = [this](const char* name) {
-        QComboBox* box = ScreenForm::newList(GroupBox1, name);
-        box->setMinimumWidth(kBoxWidth);
-        return box;
-    };
+    auto combo = [this](const char* name) { return ScreenForm::newList(GroupBox1, name, kBoxWidth); };
     CB_Radio = combo("CB_Radio");
     CB_WMode1 = combo("CB_WMode1");
     CB_WMode2 = combo("CB_WMode2");

@@ -136,8 +136,7 @@ QLabel* newValueLabel(QWidget* form, const char* name)
 QGroupBox* newGroup(QWidget* form, const QString& caption, QGridLayout*& grid)
 {
     auto* group = new QGroupBox(caption, form);
-    grid = new QGridLayout(group);
-    grid->setHorizontalSpacing(12);
+    grid = ScreenForm::newFieldGrid(group);
     return group;
 }
 
@@ -185,8 +184,7 @@ TFM_DevInfo::TFM_DevInfo(QWidget* owner) : QDialog(owner)
     ScreenForm::addRow(grid, 1, QStringLiteral("MAC Address:"), Ed_Mac);
     // The wireless MAC addresses: the primary one, then the range of the
     // further SSIDs, under one caption.
-    auto* wlan = new QGridLayout;
-    wlan->setHorizontalSpacing(12);
+    QGridLayout* wlan = ScreenForm::newFieldGrid();
     ScreenForm::addRow(wlan, 0, QStringLiteral("Primary:"), LAB_Primary);
     auto* range = new QHBoxLayout;
     range->addWidget(Lab_Seccondary1);
