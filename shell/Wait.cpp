@@ -13,6 +13,12 @@
 namespace {
 
 TFM_Waiting* g_current = nullptr;
+
+// The dialog's design size; a footer goes beneath the count's line.
+constexpr int kWidth = 253;
+constexpr int kHeight = 69;
+constexpr int kMargin = 16;
+constexpr int kFooterTop = 66;
 QPointer<LedLamp> g_answerLamp;
 
 // The normal arrow: drop every override cursor a long command may have set.
@@ -38,7 +44,7 @@ TFM_Waiting::TFM_Waiting(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Please wait"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(253, 69);
+    setFixedSize(kWidth, kHeight);
 
     Label2 = makeLabel(this, "Label2", QStringLiteral("Settings saved."), QRect(16, 6, 229, 16));
     Label3 = makeLabel(this, "Label3", QStringLiteral("The device is restarting."), QRect(16, 25, 229, 16));
@@ -66,6 +72,9 @@ TFM_Waiting::TFM_Waiting(QWidget* owner) : QDialog(owner)
 
 TFM_Waiting::~TFM_Waiting()
 {
+    // The footer goes with the dialog's children: no fitting then.
+    if (footer_)
+        footer_->disconnect(this);
     if (g_current == this)
         g_current = nullptr;
 }
@@ -84,6 +93,31 @@ void TFM_Waiting::setLines(const QString& first, const QString& second)
 {
     Label2->setText(first);
     Label3->setText(second);
+}
+
+void TFM_Waiting::setFooter(QWidget* footer)
+{
+    if (footer == footer_)
+        return;
+    delete footer_.data();
+    footer_ = footer;
+    if (footer) {
+        footer->setParent(this);
+        connect(footer, &QObject::destroyed, this, [this] { fitFooter(); });
+        footer->show();
+    }
+    fitFooter();
+}
+
+void TFM_Waiting::fitFooter()
+{
+    if (!footer_) {
+        setFixedSize(kWidth, kHeight);
+        return;
+    }
+    const int height = footer_->sizeHint().height();
+    footer_->setGeometry(kMargin, kFooterTop, kWidth - 2 * kMargin, height);
+    setFixedSize(kWidth, kFooterTop + height + kMargin / 2);
 }
 
 void TFM_Waiting::runCountdown(QWidget* owner, int remaining, const QString& first, const QString& second)

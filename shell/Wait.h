@@ -52,6 +52,13 @@ public:
     // Replaces the first and second line.
     void setLines(const QString& first, const QString& second);
 
+    // Shows `footer` beneath the lines, across the dialog, which grows by its
+    // height; the dialog owns it from now on. A new footer destroys the old
+    // one; null (or the footer's destruction) takes the dialog back to its
+    // design size.
+    void setFooter(QWidget* footer);
+    QWidget* footer() const { return footer_; }
+
     // The countdown as every command runs it: a dialog over `owner` counts
     // `remaining` seconds without sending the reboot command, modally, and is
     // destroyed when it closes. `first` and `second` replace the two lines; a
@@ -86,6 +93,8 @@ protected:
 
 private:
     bool deviceAnswering() const;
+    void fitFooter();
 
     VtSNMPRequest2Edits* rebootRequest_ = nullptr;  // owned as a child, built on the reboot step
+    QPointer<QWidget> footer_;
 };

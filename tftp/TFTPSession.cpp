@@ -37,6 +37,7 @@ TFTPSession::~TFTPSession()
     // A transfer still running when its session goes away has not completed.
     if (machine_.running())
         machine_.fail(VtTFTP::Canceled);
+    traceEnd();
     machine_.record().setStatus(VtTFTP::Disconnected);
     if (progress_)
         progress_(machine_.record(), machine_.cancel);
@@ -44,6 +45,7 @@ TFTPSession::~TFTPSession()
 
 void TFTPSession::Start()
 {
+    startMs_ = nowMs();
     machine_.record().setStatus(VtTFTP::Connected);
     apply({{}, true});
 
@@ -85,4 +87,18 @@ void TFTPSession::apply(Step step)
     }
     if (step.reported && progress_)
         progress_(machine_.record(), machine_.cancel);
+    if (!machine_.running())
+        traceEnd();
+}
+
+void TFTPSession::traceEnd()
+{
+    if (traced_)
+        return;
+    traced_ = true;
+    const VtTFTPStatus& r = machine_.record();
+    ksr::trace("TFTP session %d: \"%s\" %s %s:%d, %lld bytes in %lld ms: %s", r.SessionNumber, r.FileName.c_str(),
+               r.Kind == TFTP_READ ? "sent to" : "received from", r.PeerAddress.c_str(), r.PeerPort,
+               static_cast<long long>(r.TotalBytes), static_cast<long long>(nowMs() - startMs_),
+               r.StatusText.c_str());
 }

@@ -49,6 +49,9 @@ public:
 private:
     void onReadable();
     void apply(ksr::tftp::Step step);
+    // One trace line when the transfer has ended: file, direction, peer,
+    // bytes, duration and outcome.
+    void traceEnd();
 
     ksr::tftp::TftpTransfer machine_;
     VtTFTPProgress progress_;
@@ -57,4 +60,6 @@ private:
     int fd_ = -1;
     uint16_t localPort_ = 0;
     QSocketNotifier* notifier_ = nullptr;
+    int64_t startMs_ = 0;
+    bool traced_ = false;
 };

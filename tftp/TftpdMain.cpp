@@ -1,11 +1,14 @@
 // ksr4710-tftpd: the module's TFTP server on its own, on 127.0.0.1, for
 // diagnostics and benchmarks. One line per session start and end on stdout.
-// SIGINT and SIGTERM stop it: running sessions may finish (up to 10 s), then
-// it exits with 0.
-//   ksr4710-tftpd --folder DIR [--port N] [--timeout UNITS_OF_10MS] [--retries N]
+// With --progress the screens' transfer watch follows the sessions as well
+// and prints what a display would show, at most every 100 ms. SIGINT and
+// SIGTERM stop it: running sessions may finish (up to 10 s), then it exits
+// with 0.
+//   ksr4710-tftpd --folder DIR [--port N] [--timeout UNITS_OF_10MS] [--retries N] [--progress]
 
-#include "VtTFTPServer.h"
+#include "TransferWatch.h"
 #include "VtError.h"
+#include "VtTFTPServer.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -23,7 +26,8 @@ namespace {
 
 void usage()
 {
-    std::fprintf(stderr, "usage: ksr4710-tftpd --folder DIR [--port N] [--timeout UNITS_OF_10MS] [--retries N]\n");
+    std::fprintf(stderr, "usage: ksr4710-tftpd --folder DIR [--port N] [--timeout UNITS_OF_10MS] [--retries N]"
+                         " [--progress]\n");
 }
 
 // Self-pipe: the handler only writes a byte, which is async-signal-safe;
@@ -58,6 +62,26 @@ bool quitOnSignals()
     return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
+// The session lines: start and end, not every block.
+void printSession(const VtTFTPStatus& s)
+{
+    if (s.Status == VtTFTP::Transferring)
+        return;
+    std::printf("session %d %s %s:%d \"%s\" %lld bytes: %d %s\n", s.SessionNumber,
+                s.Kind == TFTP_READ ? "read" : "write", s.PeerAddress.c_str(), s.PeerPort, s.FileName.c_str(),
+                static_cast<long long>(s.TotalBytes), s.Status, s.StatusText.c_str());
+    std::fflush(stdout);
+}
+
+void printProgress(const TransferWatch::State& s)
+{
+    std::printf("progress \"%s\" %lld of %lld bytes, %lld bytes/s%s %s\n", s.fileName.c_str(),
+                static_cast<long long>(s.bytes), static_cast<long long>(s.size),
+                static_cast<long long>(s.bytesPerSecond()), s.stalled ? ", stalled" : "",
+                s.phase == TransferWatch::Phase::Idle ? "(idle)" : s.statusText.c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -68,6 +92,7 @@ int main(int argc, char** argv)
     int timeOut = 1000;
     int retries = 3;
     bool haveFolder = false;
+    bool progress = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--folder") && hasValue) {
@@ -79,6 +104,8 @@ int main(int argc, char** argv)
             timeOut = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--retries") && hasValue) {
             retries = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--progress")) {
+            progress = true;
         } else {
             usage();
             return 2;
@@ -92,14 +119,14 @@ int main(int argc, char** argv)
     VtTFTPServer server;
     server.SetBindAddress("127.0.0.1");
     server.SetLimits(timeOut, retries);
-    server.SetProgressCallback([](const VtTFTPStatus& s, uint8_t&) {
-        if (s.Status == VtTFTP::Transferring)
-            return;
-        std::printf("session %d %s %s:%d \"%s\" %lld bytes: %d %s\n", s.SessionNumber,
-                    s.Kind == TFTP_READ ? "read" : "write", s.PeerAddress.c_str(), s.PeerPort,
-                    s.FileName.c_str(), static_cast<long long>(s.TotalBytes), s.Status, s.StatusText.c_str());
-        std::fflush(stdout);
-    });
+    if (progress) {
+        auto* watch = new TransferWatch(&server);
+        watch->Follow = printSession;
+        QObject::connect(watch, &TransferWatch::changed, printProgress);
+        server.SetProgressCallback(watch->callback());
+    } else {
+        server.SetProgressCallback([](const VtTFTPStatus& s, uint8_t&) { printSession(s); });
+    }
     try {
         server.Listen(folder, port);
     } catch (const VtException& e) {

@@ -1,7 +1,9 @@
 // Serves one 20 MiB file from ksr4710-tftpd and from tftpd-hpa (both started
 // here as children on loopback ports) to curl with 512-byte blocks, a few
-// alternating rounds, and prints the best rate of each server and, last,
-// "ratio <ours / tftpd-hpa>".
+// alternating rounds, and prints the best rate of each server and
+// "ratio <ours / tftpd-hpa>". A second ksr4710-tftpd runs with --progress
+// (the screens' transfer watch on every block); last comes
+// "progress ratio <with the watch / without>".
 //   bench-tftp [--rounds N] [--mib N]
 
 #include <arpa/inet.h>
@@ -134,6 +136,10 @@ int main(int argc, char** argv)
 
     const int ourPort = freePort();
     pid_t ours = spawn({ownFolder() + "ksr4710-tftpd", "--folder", dir, "--port", std::to_string(ourPort)}, true);
+    const int watchedPort = freePort();
+    pid_t watched = spawn({ownFolder() + "ksr4710-tftpd", "--folder", dir, "--port", std::to_string(watchedPort),
+                           "--progress"},
+                          true);
     const int hpaPort = freePort();
     pid_t hpa = spawn({"/usr/sbin/in.tftpd", "--foreground", "--listen", "--address",
                        "127.0.0.1:" + std::to_string(hpaPort), "--secure", dir}, true);
@@ -141,30 +147,34 @@ int main(int argc, char** argv)
 
     // Rounds alternate between the servers so that load from elsewhere on the
     // machine falls on both alike; the best round of each counts.
-    double oursRate = 0, hpaRate = 0;
+    double oursRate = 0, hpaRate = 0, watchedRate = 0;
     bool failed = false;
     for (int round = 1; round <= rounds; ++round) {
         double a = measure("ksr4710-tftpd", round, ourPort, dir, size);
         double b = measure("tftpd-hpa", round, hpaPort, dir, size);
-        failed = failed || a <= 0 || b <= 0;
+        double c = measure("ksr4710-tftpd --progress", round, watchedPort, dir, size);
+        failed = failed || a <= 0 || b <= 0 || c <= 0;
         oursRate = std::max(oursRate, a);
         hpaRate = std::max(hpaRate, b);
+        watchedRate = std::max(watchedRate, c);
     }
 
-    ::kill(ours, SIGTERM);
-    ::kill(hpa, SIGTERM);
-    waitFor(ours);
-    waitFor(hpa);
+    for (pid_t child : {ours, hpa, watched})
+        ::kill(child, SIGTERM);
+    for (pid_t child : {ours, hpa, watched})
+        waitFor(child);
     ::unlink(file.c_str());
     ::unlink((dir + "/received.bin").c_str());
     ::rmdir(dir.c_str());
 
     std::printf("ksr4710-tftpd %.2f MB/s\n", oursRate);
     std::printf("tftpd-hpa %.2f MB/s\n", hpaRate);
+    std::printf("ksr4710-tftpd --progress %.2f MB/s\n", watchedRate);
     if (failed) {
-        std::printf("ratio n/a\n");
+        std::printf("ratio n/a\nprogress ratio n/a\n");
         return 1;
     }
     std::printf("ratio %.3f\n", oursRate / hpaRate);
+    std::printf("progress ratio %.3f\n", watchedRate / oursRate);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "ScreenForm.h"
 #include "ServerAddress.h"
 #include "Trace.h"
+#include "TransferBar.h"
+#include "TransferWatch.h"
 #include "VtTFTPServer.h"
 
 #include <QCoreApplication>
@@ -42,7 +44,9 @@ VtTFTPServer* startServer(QObject* owner, int timeOut, int retries, const QStrin
     auto server = std::make_unique<VtTFTPServer>(owner);
     try {
         server->SetLimits(timeOut, retries);
-        server->SetProgressCallback([](const VtTFTPStatus&, uint8_t&) {});
+        auto* watch = new TransferWatch(server.get());
+        server->SetProgressCallback(watch->callback());
+        new TransferDisplay(watch, qobject_cast<QWidget*>(owner));
         server->SetBindAddress(g_bindAddress);
         server->Listen(folder.toStdString());
     } catch (const std::exception& e) {
@@ -53,6 +57,17 @@ VtTFTPServer* startServer(QObject* owner, int timeOut, int retries, const QStrin
         return nullptr;
     }
     return server.release();
+}
+
+TransferWatch* watchOf(VtTFTPServer* server)
+{
+    return server ? server->findChild<TransferWatch*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void followTransfers(VtTFTPServer* server, std::function<void(const VtTFTPStatus&)> follow)
+{
+    if (TransferWatch* watch = watchOf(server))
+        watch->Follow = std::move(follow);
 }
 
 void endProgram()

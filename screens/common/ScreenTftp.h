@@ -1,9 +1,10 @@
 #pragma once
 // What the screens that move files by TFTP share: their own TFTP server,
 // started when the screen opens (or the program ends with "TFTP Service Init
-// Error:"), the choice of the PC address that the device is told to contact,
-// and the split of a chosen file's path into the folder the server serves and
-// the name the device asks for.
+// Error:") with the display of its transfers' progress, the choice of the PC
+// address that the device is told to contact, and the split of a chosen
+// file's path into the folder the server serves and the name the device asks
+// for.
 //
 // The device's target and transfer command are the arrays of TftpArrays.h.
 
@@ -19,14 +20,19 @@
 class QLineEdit;
 class QObject;
 class QWidget;
+class TransferWatch;
 class VtTFTPServer;
+struct VtTFTPStatus;
 
 namespace ScreenTftp {
 
 // The screen's server, a child of `owner`: limits set (time-out in units of
-// 10 ms, sends of a data block at most), a progress callback that does
-// nothing (screens follow the device's answers instead), listening on the
-// TFTP port (69, or KSR4710_TFTP_PORT) with `folder` (empty: none).
+// 10 ms, sends of a data block at most), listening on the TFTP port (69, or
+// KSR4710_TFTP_PORT) with `folder` (empty: none). Its progress callback only
+// feeds the transfer bar (TransferBar.h): the bar shows in the wait dialog or
+// busy note shown at the moment, else in `owner`'s status bar, while the
+// device fetches or sends a file. The screens' flows follow the device's
+// answers, not the server.
 //
 // When it cannot listen (the port is taken, no network): the plain message
 // "TFTP Service Init Error:" followed by the error's text, then endProgram(),
@@ -34,6 +40,14 @@ namespace ScreenTftp {
 // soon as it starts. The screen stops the server when it closes (deleting it
 // does: it waits up to 10 s for transfers under way).
 VtTFTPServer* startServer(QObject* owner, int timeOut, int retries, const QString& folder = {});
+
+// The watch of a screen's server (its progress callback feeds it).
+TransferWatch* watchOf(VtTFTPServer* server);
+
+// Hands every status report of the server's sessions to `follow` as well
+// (a screen that looks at its transfers itself); empty: none. Takes effect
+// for sessions already running too.
+void followTransfers(VtTFTPServer* server, std::function<void(const VtTFTPStatus&)> follow);
 
 // Ends the program after a failure it cannot go on from: every event loop is
 // left (a screen's modal loop first, then the main loop), so that main()

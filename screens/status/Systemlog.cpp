@@ -111,7 +111,7 @@ TLogForm::~TLogForm()
     if (Server) {
         // Stopping lets running transfers finish while events are handled:
         // nothing may reach this form any more.
-        Server->SetProgressCallback([](const VtTFTPStatus&, uint8_t&) {});
+        ScreenTftp::followTransfers(Server, {});
         delete Server;
         Server = nullptr;
     }
@@ -207,7 +207,7 @@ void TLogForm::FormCreate()
     Server = ScreenTftp::startServer(this, kServerTimeOut, kServerRetries, folder);
     if (!Server)
         return;  // the program ends
-    Server->SetProgressCallback([this](const VtTFTPStatus& status, uint8_t&) { TransferProgress(status); });
+    ScreenTftp::followTransfers(Server, [this](const VtTFTPStatus& status) { TransferProgress(status); });
 
     LogPath = QDir(folder).filePath(LogFileName);
     ShowStatus(QStringLiteral("Refresh..."));

@@ -8,7 +8,8 @@
 // (the device answers once the image is in), then the device is rebooted and
 // a 60-second wait follows; a certificate or key is taken at once. The screen
 // follows the device's answers only (steps A and B below); the server's own
-// progress is ignored.
+// progress only feeds the transfer bar that its waits (or, without one, its
+// status bar) show while the device fetches (ScreenTftp.h).
 //
 // While a transfer runs, from "Get" until its last answer has been shown, all
 // four Upload buttons stay disabled, so that no second upload can start while

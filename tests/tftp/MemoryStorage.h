@@ -64,6 +64,7 @@ private:
             bytes_.insert(bytes_.end(), data, data + size);
             return true;
         }
+        int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
 
     protected:
         MemoryStorage& owner_;

@@ -161,6 +161,7 @@ TEST(TftpTransfer, ReadsDeliverTheFileWithAnEmptyBlockAfterAFullLastOne)
         EXPECT_EQ(blocks, c.blocks) << c.size;
         EXPECT_EQ(m.reports.back(), VtTFTP::Success) << c.size;
         EXPECT_EQ(m.t->record().TotalBytes, static_cast<int64_t>(c.size));
+        EXPECT_EQ(m.t->record().FileSize, static_cast<int64_t>(c.size)) << "a read knows its file's size";
         EXPECT_FALSE(m.t->fileOpen());
     }
 }
@@ -260,6 +261,7 @@ TEST(TftpTransfer, WritesStoreTheDataAndIgnoreRepeatedBlocks)
     EXPECT_EQ(m.reports.back(), VtTFTP::Success);
     EXPECT_EQ(m.storage.files["dir/up.bin"], src);
     EXPECT_EQ(m.t->record().LastBlockSize, 10);
+    EXPECT_EQ(m.t->record().FileSize, -1) << "the size of an upload is not known before its end";
 }
 
 TEST(TftpTransfer, RefusalsSendTheMatchingErrorAndStatus)

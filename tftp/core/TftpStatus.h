@@ -36,7 +36,9 @@ const char* statusText(int code);
 // Kinds of request.
 enum : int { TFTP_READ = 1, TFTP_WRITE = 2 };
 
-// Template of the server and status record of a session (same fields, same order).
+// Template of the server and status record of a session (same fields, same
+// order). FileSize follows the others: the size of the file a read session
+// serves, so that a display can show how far the transfer has come.
 struct VtTFTPStatus {
     int Status = VtTFTP::SocketNotReady;
     std::string StatusText = VtTFTP::statusText(VtTFTP::SocketNotReady);
@@ -52,6 +54,7 @@ struct VtTFTPStatus {
     int SessionNumber = -1;
     int TimeOut = 1000;    // units of 10 ms
     int RetriesUsed = 0;   // sends of the current data block
+    int64_t FileSize = -1; // bytes of the file a read serves; -1 unknown (writes)
 
     void setStatus(int code)
     {

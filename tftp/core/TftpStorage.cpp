@@ -130,7 +130,10 @@ std::string fileKey(int dir, const std::string& base)
 // one system call per block would cost more than the rest of the work.
 class PosixFile : public TftpFile {
 public:
-    PosixFile(int fd, std::unique_ptr<TftpStorage::Claim> claim) : fd_(fd), claim_(std::move(claim)) {}
+    PosixFile(int fd, std::unique_ptr<TftpStorage::Claim> claim, int64_t size = -1)
+        : fd_(fd), claim_(std::move(claim)), size_(size)
+    {
+    }
 
     long read(uint8_t* buffer, std::size_t size) override
     {
@@ -166,11 +169,14 @@ public:
         return true;
     }
 
+    int64_t size() const override { return size_; }
+
 protected:
     Fd fd_;
 
 private:
     std::unique_ptr<TftpStorage::Claim> claim_;
+    int64_t size_;
     std::vector<uint8_t> chunk_;
     std::size_t pos_ = 0;
     std::size_t fill_ = 0;
@@ -275,7 +281,7 @@ std::unique_ptr<TftpFile> PosixStorage::openForRead(const std::string& folder, c
         return nullptr;
     }
     why = Refusal::None;
-    return std::make_unique<PosixFile>(fd.release(), std::move(claimed));
+    return std::make_unique<PosixFile>(fd.release(), std::move(claimed), static_cast<int64_t>(st.st_size));
 }
 
 std::unique_ptr<TftpFile> PosixStorage::openForWrite(const std::string& folder, const std::string& name, Refusal& why)

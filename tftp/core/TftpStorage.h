@@ -29,6 +29,8 @@ public:
     // failed (the file then stays as it was). Destroying an upload that was
     // not committed discards what it received.
     virtual bool commit() { return true; }
+    // Bytes in the file when it was opened for reading; -1 when unknown.
+    virtual int64_t size() const { return -1; }
 };
 
 class TftpStorage {

@@ -10,6 +10,7 @@ TftpTransfer::TftpTransfer(const VtTFTPStatus& record, const std::string& folder
 {
     record_.TotalBytes = 0;
     record_.LastBlockSize = -1;
+    record_.FileSize = -1;
 }
 
 Step TftpTransfer::start(int64_t nowMs)
@@ -29,6 +30,7 @@ Step TftpTransfer::start(int64_t nowMs)
             return failWithError(VtTFTP::AccessViolation, ErrAccess);
         if (!file_)
             return failWithError(VtTFTP::FileNotFound, ErrNotFound);
+        record_.FileSize = file_->size();
         return sendNextBlock(nowMs);
     }
     if (record_.Kind == TFTP_WRITE) {
