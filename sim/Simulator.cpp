@@ -429,7 +429,10 @@ int Simulator::tftpTransfer(const CommandWrite& w, Done done) {
     auto answer = [done](bool ok) { done(ok ? kNoError : kGenErr); };
     if (w.value.num == 2) {
         if (fetchRunning_) return kGenErr;
-        bool started = runTransfer(true, server, file, {}, [this, answer, file](bool ok, std::string data) {
+        // Answered at once, the fetch goes on after the answer; the install
+        // command still waits for it.
+        const bool atOnce = answerGetAtOnce_;
+        bool started = runTransfer(true, server, file, {}, [this, answer, file, atOnce](bool ok, std::string data) {
             fetchRunning_ = false;
             fetchedName_ = ok ? file : std::string();
             fetchOk_ = ok;
@@ -438,11 +441,11 @@ int Simulator::tftpTransfer(const CommandWrite& w, Done done) {
             std::vector<std::function<void()>> waiters;
             waiters.swap(fetchWaiters_);
             for (auto& f : waiters) f();
-            answer(ok);
+            if (!atOnce) answer(ok);
         });
         if (!started) return kGenErr;
         fetchRunning_ = true;
-        return -1;
+        return atOnce ? kNoError : -1;
     }
     // "Put" sends the configuration; "putacl" the access list.
     std::string data = w.value.num == 3 ? configDump() : aclText();
@@ -1313,8 +1316,10 @@ bool Simulator::runTransfer(bool get, const Value& server, const std::string& na
     if (server.type != 'a' || host == "0.0.0.0" || name.empty()) return false;
     uint16_t port = settings_.tftpPort;
     unsigned timeout = settings_.tftpTimeoutSeconds;
-    workers_.emplace_back([this, get, host, port, name, timeout, data = std::move(data), then = std::move(then)] {
-        TftpResult r = get ? tftpGet(host, port, name, timeout) : tftpPut(host, port, name, data, timeout);
+    TftpPace pace = tftpPace_;
+    workers_.emplace_back([this, get, host, port, name, timeout, pace, data = std::move(data),
+                           then = std::move(then)] {
+        TftpResult r = get ? tftpGet(host, port, name, timeout, pace) : tftpPut(host, port, name, data, timeout, pace);
         std::string line = std::string(get ? "GET " : "PUT ") + host + ":" + std::to_string(port) + " " + name +
                            " " + std::to_string(r.bytes) + (r.ok ? " ok" : " error " + r.error);
         {
@@ -1656,6 +1661,38 @@ bool Simulator::control(const std::string& rawLine, std::vector<std::string>* re
     }
     if (cmd == "fill") return controlTable("fill " + rest, reply, error);
     if (cmd == "table") return controlTable(rest, reply, error);
+    if (cmd == "tftp-rate") {
+        if (!number(firstWord(rest), 0, 1000000000, n)) {
+            *error = "usage: tftp-rate <bytes per second>";
+            return false;
+        }
+        tftpPace_.bytesPerSecond = static_cast<unsigned long>(n);
+        return true;
+    }
+    if (cmd == "tftp-stall") {
+        std::string bytesWord = firstWord(rest);
+        long ms = 0;
+        if (bytesWord == "off") {
+            tftpPace_.stallAfter = -1;
+            return true;
+        }
+        if (!number(bytesWord, 0, 2000000000, n) || !number(firstWord(rest), 0, 86400000, ms)) {
+            *error = "usage: tftp-stall <bytes> <ms>|off";
+            return false;
+        }
+        tftpPace_.stallAfter = n;
+        tftpPace_.stallMs = static_cast<unsigned>(ms);
+        return true;
+    }
+    if (cmd == "tftp-answer") {
+        std::string w = firstWord(rest);
+        if (w != "at-once" && w != "after") {
+            *error = "usage: tftp-answer at-once|after";
+            return false;
+        }
+        answerGetAtOnce_ = w == "at-once";
+        return true;
+    }
     if (cmd == "tftp-fetched") {
         if (!fetchedName_.empty()) reply->push_back(fetchedReport());
         return true;

@@ -6,6 +6,7 @@
 // worker threads and hand their results back through wakeFd().
 
 #include "ObjectStore.h"
+#include "TftpClient.h"
 
 #include <chrono>
 #include <cstdint>
@@ -272,6 +273,12 @@ private:
     std::map<std::string, Pending> pending_;
     std::map<std::string, Finished> finished_;
     std::vector<Timer> timers_;
+
+    // The device's TFTP client: its pace ("tftp-rate", "tftp-stall"), and
+    // whether "Get" is answered as soon as the fetch has started
+    // ("tftp-answer at-once") rather than when it has ended.
+    TftpPace tftpPace_;
+    bool answerGetAtOnce_ = false;
 
     // Fetched image: what the last "Get" brought and whether one still runs.
     bool fetchRunning_ = false;

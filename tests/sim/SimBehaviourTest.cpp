@@ -387,6 +387,33 @@ TEST_F(SimTftp, InstallWaitsForTheFetchAndTheAgentKeepsAnswering) {
     EXPECT_EQ(installed.errstat, 19);
 }
 
+// The device's client slowed, stopped part-way, or answering "Get" before it
+// has fetched (the install still waits for the file).
+TEST_F(SimTftp, PaceStallAndEarlyAnswerOfTheFetch) {
+    tftpd->put("good.bin", std::string(3000, 'g'));
+    const std::string port = std::to_string(tftpd->port);
+
+    sim->control("tftp-stall 1024 100");
+    EXPECT_EQ(fetch("good.bin").errstat, 5);
+    auto j = sim->tftpJournal();
+    ASSERT_EQ(j.size(), 1u);
+    EXPECT_EQ(j[0].rfind("GET 127.0.0.1:" + port + " good.bin 1024 error ", 0), 0u) << j[0];
+
+    sim->control("tftp-stall off");
+    sim->control("tftp-rate 6000");  // half a second for the file
+    sim->control("tftp-answer at-once");
+    sim->control("tftp-journal clear");
+    EXPECT_EQ(fetch("good.bin").errstat, 0);
+    EXPECT_TRUE(sim->tftpJournal().empty()) << "answered while the fetch runs";
+    EXPECT_EQ(write->set({{kUpgrade, 'i', "1"}}).errstat, 0);
+    EXPECT_EQ(sim->tftpJournal(), std::vector<std::string>{"GET 127.0.0.1:" + port + " good.bin 3000 ok"});
+
+    sim->control("tftp-rate 0");
+    sim->control("tftp-answer after");
+    for (const char* bad : {"tftp-rate fast", "tftp-stall 10", "tftp-answer later"})
+        EXPECT_THROW(sim->control(bad), std::runtime_error) << bad;
+}
+
 TEST_F(SimTftp, RetransmittedInstallRunsOnce) {
     tftpd->put("good.bin", "image");
     ASSERT_EQ(fetch("good.bin").errstat, 0);
