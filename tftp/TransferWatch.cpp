@@ -39,6 +39,7 @@ void TransferWatch::report(const VtTFTPStatus& status)
         session_ = status.SessionNumber;
         state_ = State{};
         state_.phase = Phase::Running;
+        state_.session = session_;
         state_.kind = status.Kind;
         state_.fileName = status.FileName;
         startMs_ = lastAdvanceMs_ = nowMs();

@@ -37,6 +37,7 @@ public:
 
     struct State {
         Phase phase = Phase::Idle;
+        int session = -1;        // the session's number on its server
         int kind = TFTP_READ;    // read: the device fetches; write: it sends
         std::string fileName;
         int64_t bytes = 0;       // moved so far

@@ -87,13 +87,20 @@ TransferDisplay::~TransferDisplay()
 
 void TransferDisplay::show(const TransferWatch::State& state)
 {
-    QWidget* where = state.phase == TransferWatch::Phase::Idle ? nullptr : host();
-    if (!where) {
+    if (state.phase == TransferWatch::Phase::Idle) {
         remove();
         return;
     }
-    if (where != host_ || !bar_) {
+    const bool running = state.phase == TransferWatch::Phase::Running;
+    const bool shownBefore = state.session == shownSession_;
+    // An ended transfer keeps its place; once that has gone, it is not shown anew.
+    if (!bar_ && !running && shownBefore)
+        return;
+    if (!bar_ || (running && host() != host_)) {
+        QWidget* where = host();
         remove();
+        if (!where)
+            return;
         host_ = where;
         if (auto* wait = qobject_cast<TFM_Waiting*>(where)) {
             bar_ = new TransferBar(Qt::Vertical);
@@ -104,6 +111,7 @@ void TransferDisplay::show(const TransferWatch::State& state)
             statusBar->addPermanentWidget(bar_);
         }
     }
+    shownSession_ = state.session;
     bar_->display(state);
 }
 

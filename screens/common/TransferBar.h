@@ -10,8 +10,10 @@
 //
 // Where: in the wait dialog or busy note shown at the moment, beneath its
 // texts (TFM_Waiting::setFooter); without one, at the right of the screen's
-// status bar. It disappears when no transfer runs (a failed one stays shown
-// with its reason until the next transfer, or until its dialog closes).
+// status bar. While the transfer runs the bar follows the user from one wait
+// to the next; once it has ended the bar stays where it is (its 100 % for a
+// moment, or a failure's reason until the next transfer) and is not shown
+// again anywhere else once that place has gone.
 // ScreenTftp::startServer sets this up for every screen's server.
 
 #include "TransferWatch.h"
@@ -63,4 +65,5 @@ private:
     QPointer<QWidget> screen_;
     QPointer<QWidget> host_;
     QPointer<TransferBar> bar_;
+    int shownSession_ = -1;  // the last transfer the bar was shown for
 };

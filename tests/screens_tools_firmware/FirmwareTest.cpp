@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,6 +28,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,136 @@ TEST_F(FirmwareScreen, RefusedImageEndsUnderTheBusyNoteWithoutReboot)
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     EXPECT_EQ(KeyRebootFlag, 0);
     EXPECT_EQ(sim_->value(kFirmwareVersion), "s:\"1.00 build 1\"");
+}
+
+// A 2 MiB image chosen with Browse, fetched by a device slowed to 2 MiB/s:
+// the bar advances to 100 % where the user looks at the moment (the screen's
+// status bar while the device fetches before it answers; the countdown and
+// the busy note when it answers first and fetches after), then goes. The
+// flow's texts, boxes and writes are those of a screen without a bar, a
+// refused image included.
+TEST_F(FirmwareScreen, BarFollowsASlowFetchAndTheFlowStaysAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* answer;  // when the device answers "Get"
+        bool refused;
+        std::set<std::string> hosts;
+    };
+    const Case cases[] = {
+        {"answer after the fetch", "after", false, {"status"}},
+        {"answer before the fetch", "at-once", false, {"wait", "busy"}},
+        {"answer before the fetch, image refused", "at-once", true, {"wait", "busy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray image = QByteArray(c.refused ? "KSR4710-REFUSED\n" : "KSR4710-VERSION 2.20 build 4\n");
+        image += QByteArray(2 * 1024 * 1024 - image.size(), 'i');
+        const QString path = writeFile("big.bin", image);
+        sim_->control("tftp-rate 2097152");
+        sim_->control(std::string("tftp-answer ") + c.answer);
+        // The install takes long enough for the finished fetch to show its
+        // 100 % under the busy note.
+        sim_->control("install-delay 600");
+        auto form = open();
+        dialogs_->clear();
+        sim_->clearJournal();
+
+        BarRecorder bar;
+        WaitDialogDriver waits(WaitDialogDriver::Tick);
+        dialogs_->fileAnswers = {path};
+        click(form->Bt_Browse);
+        ASSERT_EQ(form->Ed_UpgFile->text(), path);
+        dialogs_->clear();
+        click(form->Bt_OK);
+        ASSERT_TRUE(waitServing(
+            [&] {
+                const bool ended = c.refused ? status(*form) == "(SNMP) Cannot download the overdue firmware!"
+                                             : shownText("Update firmware success!");
+                return ended && !TFM_Waiting::current() && form->isEnabled();
+            },
+            20000));
+        ASSERT_TRUE(waitServing([] { return BarRecorder::barsAlive() == 0; }, 2000)) << "the bar goes";
+
+        // Where, what and how it grew.
+        ASSERT_GE(bar.samples.size(), 4u) << "a slow fetch shows several steps";
+        int previous = 0;
+        for (const BarRecorder::Sample& s : bar.samples) {
+            EXPECT_TRUE(c.hosts.count(s.host)) << s.host;
+            EXPECT_EQ(s.maximum, 1000) << "the size of a fetched file is known";
+            EXPECT_GE(s.value, previous) << s.line;
+            previous = s.value;
+            if (s.host == "wait") {
+                EXPECT_EQ(s.first, "Settings saved.");
+                EXPECT_EQ(s.second, "Loading firmware file...");
+            } else if (s.host == "busy") {
+                EXPECT_EQ(s.first, "Updating firmware file now...");
+                EXPECT_EQ(s.second, "Please DO NOT POWER OFF the device !");
+            }
+            EXPECT_TRUE(QString::fromStdString(s.line).contains(QRegularExpression("^\\d+ of 2048 KB, \\d+ KB/s$")))
+                << s.line;
+        }
+        EXPECT_EQ(bar.samples.back().value, 1000);
+        EXPECT_EQ(bar.samples.back().text, "100%");
+        EXPECT_EQ(bar.samples.back().line.rfind("2048 of 2048 KB, ", 0), 0u) << bar.samples.back().line;
+
+        // The flow as without a bar.
+        EXPECT_EQ(sim_->control("tftp-fetched"), std::vector<std::string>{fetched(image, "big.bin")});
+        if (c.refused) {
+            EXPECT_EQ(sets(), (std::vector<std::string>{targetSet("big.bin"), kGetSet, upgradeSet(1)}));
+            ASSERT_EQ(waits.seen.size(), 2u);
+            EXPECT_TRUE(dialogs_->shown.isEmpty());
+        } else {
+            EXPECT_EQ(sets(), (std::vector<std::string>{targetSet("big.bin"), kGetSet, upgradeSet(1), upgradeSet(4)}));
+            ASSERT_EQ(waits.seen.size(), 3u);
+            EXPECT_EQ(waits.seen[2].second, "Device is restarting...");
+            EXPECT_EQ(waits.seen[2].remaining, 60);
+            expectOneBox("Update firmware success!", "OK");
+        }
+        EXPECT_EQ(waits.seen[0].second, "Loading firmware file...");
+        EXPECT_EQ(waits.seen[0].remaining, 5);
+        EXPECT_EQ(waits.seen[1].first, "Updating firmware file now...");
+        EXPECT_TRUE(form->isEnabled());
+    }
+}
+
+// A device that falls silent part-way while the busy note is up: once the
+// server's time-out has passed without a block, the bar says so; when the
+// server gives up, its reason. The flow ends as for any failed fetch.
+TEST_F(FirmwareScreen, StalledFetchIsToldApartFromASlowOne)
+{
+    const QString path = writeFile("fw.bin", QByteArray(256 * 1024, 'f'));
+    sim_->control("tftp-answer at-once");
+    sim_->control("tftp-stall 65536 1500");
+    auto form = open();
+    form->Server->SetLimits(20, 3);  // 0.2 s, three sends of a block
+    dialogs_->clear();
+    sim_->clearJournal();
+
+    BarRecorder bar;
+    WaitDialogDriver waits(WaitDialogDriver::Tick);
+    typeInto(form->Ed_UpgFile, path);
+    click(form->Bt_OK);
+    ASSERT_TRUE(waitServing([&] { return waits.seen.size() == 2 && !TFM_Waiting::current() && form->isEnabled(); },
+                            20000));
+
+    // Stalled, then given up, at the place the transfer had reached.
+    std::vector<std::string> lines;
+    for (const BarRecorder::Sample& s : bar.samples)
+        if (lines.empty() || lines.back() != s.line)
+            lines.push_back(s.line);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "No data from the device");
+    EXPECT_EQ(lines.back(), "(VtTFTP) Timeout!");
+    EXPECT_EQ(bar.samples.back().host, "busy");
+    EXPECT_LT(bar.samples.back().value, 1000);
+    EXPECT_EQ(BarRecorder::barsAlive(), 0) << "gone with the busy note";
+
+    // The install of a fetch that failed: as ever.
+    EXPECT_EQ(sets(), (std::vector<std::string>{targetSet("fw.bin"), kGetSet, upgradeSet(1)}));
+    EXPECT_EQ(status(*form), "(SNMP) Cannot perform operation, General Error!");
+    EXPECT_TRUE(dialogs_->shown.isEmpty());
+    EXPECT_EQ(uploadButtons(*form), (std::vector<bool>{true, true, false, true}));
 }
 
 TEST_F(FirmwareScreen, CertificateThenKeyAsksForAReboot)

@@ -7,15 +7,23 @@
 //
 //     class FirmwareScreen : public TftpScreenTest { ... };
 //     LoopbackPort taken;   // holds a port: a server there cannot start
+//     BarRecorder bar;      // what the transfer bar showed, change by change
 
 #include "ScreenFixture.h"
 #include "ScreenTftp.h"
+#include "TransferBar.h"
 #include "VtRequest.h"
 #include "Wait.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,6 +31,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 // A UDP socket on a loopback port the kernel hands out; while it is open,
@@ -55,6 +64,81 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+// What the transfer bar showed while the recorder lived: every few
+// milliseconds it looks for a visible bar in any window and notes what it
+// shows when that differs from the last note. The bar changes at most every
+// 100 ms, so no change is missed.
+class BarRecorder : public QObject {
+public:
+    struct Sample {
+        std::string host;    // "wait" (a countdown), "busy" (a busy note), "status" (the screen's status bar)
+        std::string first;   // the wait dialog's lines beside the bar ("" in a status bar)
+        std::string second;
+        int value = 0;       // of PB_Transfer
+        int maximum = 0;     // 0: no end known (the bar runs)
+        std::string text;    // PB_Transfer's own text ("57%")
+        std::string line;    // La_Transfer
+
+        bool operator==(const Sample& o) const
+        {
+            return host == o.host && first == o.first && second == o.second && value == o.value
+                   && maximum == o.maximum && text == o.text && line == o.line;
+        }
+    };
+
+    BarRecorder()
+    {
+        connect(&timer_, &QTimer::timeout, this, &BarRecorder::look);
+        timer_.start(2);
+    }
+
+    std::vector<Sample> samples;
+
+    // The bars in any window now, shown or not.
+    static int barsAlive()
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += static_cast<int>(w->findChildren<TransferBar*>().size());
+        return n;
+    }
+
+    bool saw(const std::string& line) const
+    {
+        for (const Sample& s : samples)
+            if (s.line == line)
+                return true;
+        return false;
+    }
+
+private:
+    void look()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            for (TransferBar* bar : w->findChildren<TransferBar*>()) {
+                if (!bar->isVisible())
+                    continue;
+                Sample s;
+                if (auto* wait = qobject_cast<TFM_Waiting*>(bar->parentWidget())) {
+                    s.host = wait->Label1->isHidden() ? "busy" : "wait";
+                    s.first = wait->Label2->text().toStdString();
+                    s.second = wait->Label3->text().toStdString();
+                } else if (qobject_cast<QStatusBar*>(bar->parentWidget())) {
+                    s.host = "status";
+                }
+                s.value = bar->PB_Transfer->value();
+                s.maximum = bar->PB_Transfer->maximum();
+                s.text = bar->PB_Transfer->isTextVisible() ? bar->PB_Transfer->text().toStdString() : "";
+                s.line = bar->La_Transfer->text().toStdString();
+                if (samples.empty() || !(samples.back() == s))
+                    samples.push_back(s);
+            }
+        }
+    }
+
+    QTimer timer_;
 };
 
 // The device's TFTP variables, and the journal lines of writing them.
@@ -129,6 +213,9 @@ protected:
         sim_->control("delay 0");
         sim_->control("install-delay 50");
         sim_->control("restart-silence 0");
+        sim_->control("tftp-rate 0");
+        sim_->control("tftp-stall off");
+        sim_->control("tftp-answer after");
         sim_->control("tftp-journal clear");
         sim_->clearJournal();
         VtSetTimeoutCapForTests(300);
@@ -149,6 +236,24 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // As waitUntil, but the event loop runs without pauses, so that the
+    // screen's server answers each block as it comes: under waitUntil's
+    // sleeps a transfer of megabytes would crawl.
+    static bool waitServing(const std::function<bool()>& done, int ms)
+    {
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        look.start(2);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (!done())
+            loop.exec();
+        return done();
     }
 
     // Whether a box with this text was shown.
