@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +55,8 @@ protected:
         seam_.systemAddress = QStringLiteral("127.0.0.2");
         sim_->control("delay 0");
         sim_->control("log upload on");
+        sim_->control("tftp-rate 0");
+        sim_->control("tftp-stall off");
         for (const std::string& oid : {kServer, kClear})
             sim_->injectError(oid, 0);
         setLog({"01/01/2010 00:00:01 | [System] started", "no bar and no brackets here", "",
@@ -247,6 +251,57 @@ TEST_F(ViewLogScreen, ATransferStillRunningAtTheAnswerIsWaitedFor)
     ::close(client);
     EXPECT_EQ(status(*form), "Get OK.");
     EXPECT_EQ(shownRows(*form), (Rows{{"01/01/2010 00:00:03", "System", " late"}}));
+}
+
+// The log arriving slowly: a bar at the right of the status bar shows the
+// bytes received (the size is not known ahead) beside "Refresh...!", and goes
+// once the log is in. A device that falls silent: the server's reason stays
+// beside the failure until the next "Get Log".
+TEST_F(ViewLogScreen, StatusBarShowsTheLogArrivingAndWhyItDidNot)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i)
+        lines.push_back("01/01/2010 00:00:01 | [System] line " + std::to_string(i) + " of a long device log");
+    setLog(lines);
+    sim_->control("tftp-rate 40000");  // about half a second
+    BarRecorder bar;
+    auto form = open();
+    ASSERT_TRUE(waitServing([&] { return idle(*form) && BarRecorder::barsAlive() == 0; }, 10000));
+    EXPECT_EQ(status(*form), "Get OK.");
+    EXPECT_EQ(form->ViewListView->rowCount(), 300);
+
+    ASSERT_GE(bar.samples.size(), 3u);
+    int previous = 0;
+    for (const BarRecorder::Sample& s : bar.samples) {
+        EXPECT_EQ(s.host, "status");
+        EXPECT_EQ(s.text, "") << "no share without a size";
+        const QRegularExpressionMatch amount =
+            QRegularExpression("^(\\d+) (bytes|KB)$").match(QString::fromStdString(s.line));
+        ASSERT_TRUE(amount.hasMatch()) << s.line;
+        const int bytes = amount.captured(1).toInt() * (amount.captured(2) == "KB" ? 1024 : 1);
+        EXPECT_GE(bytes, previous) << s.line;
+        previous = bytes;
+    }
+    EXPECT_EQ(bar.samples.front().maximum, 0) << "runs without an end while the log comes";
+    EXPECT_EQ(bar.samples.back().maximum, 1);
+    EXPECT_EQ(bar.samples.back().value, 1) << "full once the log is in";
+
+    // Silent after 4 KB; the server gives up after its time-out.
+    sim_->control("tftp-stall 4096 1500");
+    form->Server->SetLimits(20, 3);
+    bar.samples.clear();
+    click(form->GetBtn);
+    ASSERT_TRUE(waitServing([&] { return idle(*form); }, 10000));
+    EXPECT_EQ(status(*form), "(SNMP) Cannot perform operation, General Error!");
+    EXPECT_TRUE(bar.saw("(VtTFTP) Timeout!"));
+    ASSERT_EQ(BarRecorder::barsAlive(), 1);
+    EXPECT_EQ(form->StatusBar1->findChild<QLabel*>("La_Transfer")->text(), "(VtTFTP) Timeout!");
+
+    // The next "Get Log" takes its place.
+    sim_->control("tftp-stall off");
+    click(form->GetBtn);
+    ASSERT_TRUE(waitServing([&] { return idle(*form) && BarRecorder::barsAlive() == 0; }, 10000));
+    EXPECT_EQ(status(*form), "Get OK.");
 }
 
 // A device on a network of none of the PC's addresses: the plain message,
