@@ -103,7 +103,12 @@ void TFM_Waiting::setFooter(QWidget* footer)
     footer_ = footer;
     if (footer) {
         footer->setParent(this);
-        connect(footer, &QObject::destroyed, this, [this] { fitFooter(); });
+        // Emitted before the pointer to it is cleared.
+        connect(footer, &QObject::destroyed, this, [this](QObject* gone) {
+            if (footer_.data() == gone)
+                footer_.clear();
+            fitFooter();
+        });
         footer->show();
     }
     fitFooter();
@@ -115,9 +120,8 @@ void TFM_Waiting::fitFooter()
         setFixedSize(kWidth, kHeight);
         return;
     }
-    const int height = footer_->sizeHint().height();
-    footer_->setGeometry(kMargin, kFooterTop, kWidth - 2 * kMargin, height);
-    setFixedSize(kWidth, kFooterTop + height + kMargin / 2);
+    footer_->setGeometry(kMargin, kFooterTop, kWidth - 2 * kMargin, footer_->sizeHint().height());
+    setFixedSize(kWidth, footer_->geometry().bottom() + 1 + kMargin / 2);
 }
 
 void TFM_Waiting::runCountdown(QWidget* owner, int remaining, const QString& first, const QString& second)

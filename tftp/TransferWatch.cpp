@@ -1,6 +1,7 @@
 #include "TransferWatch.h"
 
 #include <algorithm>
+#include <chrono>
 
 int TransferWatch::State::permille() const
 {
@@ -18,6 +19,8 @@ int64_t TransferWatch::State::bytesPerSecond() const
 
 TransferWatch::TransferWatch(QObject* parent) : QObject(parent)
 {
+    // Never early, so that no two updates come closer than the interval.
+    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(kIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &TransferWatch::tick);
 }
@@ -98,10 +101,15 @@ void TransferWatch::tick()
     case Phase::Idle:
         break;
     }
-    if (state_.phase == Phase::Failed || state_.phase == Phase::Idle)
+    // A tick that came late does not bring the next one closer.
+    const auto emitted = std::chrono::steady_clock::now();
+    if (dirty_ && emitted - lastEmit_ >= std::chrono::milliseconds(kIntervalMs)) {
+        dirty_ = false;
+        lastEmit_ = emitted;
+        emit changed(state_);
+    }
+    // Nothing more to show until the next report (which may have come
+    // while the update was handed on).
+    if (!dirty_ && (state_.phase == Phase::Failed || state_.phase == Phase::Idle))
         timer_.stop();
-    if (!dirty_)
-        return;
-    dirty_ = false;
-    emit changed(state_);
 }

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -82,6 +83,7 @@ private:
     int64_t endMs_ = 0;
     int64_t lastAdvanceMs_ = 0;
     int64_t stallMs_ = 0;       // the session's time-out
+    std::chrono::steady_clock::time_point lastEmit_;
     bool dirty_ = false;
     QTimer timer_;
 };

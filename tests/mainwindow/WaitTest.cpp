@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -173,6 +174,39 @@ TEST_F(WaitDialog, BusyNoteShowsNoCountAndDisablesItsCaller)
     EXPECT_EQ(TFM_Waiting::current(), nullptr);
     EXPECT_TRUE(caller.isEnabled());
     TFM_Waiting::finishBusyNote(&caller);  // nothing left: harmless
+}
+
+// A footer (the transfer bar) goes beneath the lines and the dialog grows by
+// its height; replacing, removing or destroying it takes the dialog back.
+TEST_F(WaitDialog, FooterGrowsTheDialogAndLeavesNothingBehind)
+{
+    TFM_Waiting dialog;
+    const QRect label2 = dialog.Label2->geometry(), label1 = dialog.Label1->geometry();
+    auto* first = new QLabel("first");
+    first->setFixedHeight(30);
+    dialog.setFooter(first);
+    EXPECT_EQ(first->parentWidget(), &dialog);
+    EXPECT_GE(first->y(), label1.bottom());
+    EXPECT_EQ(first->width(), 253 - 2 * first->x());
+    EXPECT_EQ(dialog.size(), QSize(253, first->geometry().bottom() + 1 + 8));
+    EXPECT_EQ(dialog.Label2->geometry(), label2) << "the lines stay where they are";
+
+    QPointer<QLabel> replaced = first;
+    auto* second = new QLabel("second");
+    second->setFixedHeight(20);
+    dialog.setFooter(second);
+    EXPECT_TRUE(replaced.isNull());
+    EXPECT_EQ(dialog.height(), second->geometry().bottom() + 1 + 8);
+    delete second;
+    EXPECT_EQ(dialog.footer(), nullptr);
+    EXPECT_EQ(dialog.size(), QSize(253, 69));
+
+    QPointer<QLabel> third = new QLabel("third");
+    dialog.setFooter(third);
+    dialog.setFooter(nullptr);
+    EXPECT_TRUE(third.isNull());
+    EXPECT_EQ(dialog.size(), QSize(253, 69));
+    dialog.setFooter(new QLabel("goes with the dialog"));
 }
 
 TEST_F(WaitDialog, DriverClosesOrTicksModalCountdownsAndRecordsThem)

@@ -1,6 +1,7 @@
 // The server on loopback against real TFTP clients (curl, tftp-hpa) and a
 // scripted UDP client for the packet-level cases; ksr4710-tftpd as a process.
 
+#include "TransferWatch.h"
 #include "VtError.h"
 #include "VtTFTPServer.h"
 #include "core/TftpPacket.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -533,6 +536,81 @@ TEST_F(TftpServerTest, AnUploadCutOffMidTransferLeavesThePreviousFile)
     settle();
     EXPECT_EQ(readFile(in("cfg.bin")), next);
     EXPECT_EQ(listing(folder), std::vector<std::string>{"cfg.bin"});
+}
+
+// The watch the screens' transfer bars follow, on a download at full speed:
+// thousands of block reports, never two updates within 100 ms, bytes that
+// only grow, then the whole file and, after a moment, nothing to show.
+TEST_F(TftpServerTest, WatchHandsOnAtMostOneUpdateATenthOfASecond)
+{
+    auto* watch = new TransferWatch(&server);
+    server.SetProgressCallback(watch->callback());
+    int reports = 0;
+    watch->Follow = [&](const VtTFTPStatus&) { ++reports; };
+    std::vector<std::pair<std::chrono::steady_clock::time_point, TransferWatch::State>> updates;
+    QObject::connect(watch, &TransferWatch::changed, [&](const TransferWatch::State& state) {
+        updates.emplace_back(std::chrono::steady_clock::now(), state);
+    });
+    const std::string content = bytes(8 << 20);
+    writeFile(in("big.bin"), content);
+
+    ASSERT_EQ(curl({"--tftp-no-options", "-o", root.path() + "/got.bin", QString::fromStdString(url("big.bin"))}), 0);
+    pumpUntil([&] { return !updates.empty() && updates.back().second.phase == TransferWatch::Phase::Idle; }, 3000);
+    settle();
+    watch->Follow = nullptr;
+
+    EXPECT_GT(reports, 16384) << "a report per block";
+    ASSERT_GE(updates.size(), 3u);
+    for (std::size_t i = 1; i < updates.size(); ++i) {
+        EXPECT_GE(updates[i].first - updates[i - 1].first, std::chrono::milliseconds(100)) << i;
+        EXPECT_GE(updates[i].second.bytes, updates[i - 1].second.bytes) << i;
+    }
+    const TransferWatch::State& done = updates.end()[-2].second;
+    EXPECT_EQ(done.phase, TransferWatch::Phase::Succeeded);
+    EXPECT_EQ(done.fileName, "big.bin");
+    EXPECT_EQ(done.bytes, static_cast<int64_t>(content.size()));
+    EXPECT_EQ(done.size, static_cast<int64_t>(content.size()));
+    EXPECT_EQ(done.permille(), 1000);
+    EXPECT_FALSE(done.stalled);
+}
+
+// A peer that stops acknowledging is stalled once the time-out has passed
+// without progress, no longer when it acknowledges again, and when it stops
+// for good the failure stays shown.
+TEST_F(TftpServerTest, WatchTellsAStalledTransferFromAMovingAndAFailedOne)
+{
+    server.SetLimits(/*timeOut=*/10, /*retries=*/3);
+    auto* watch = new TransferWatch(&server);
+    server.SetProgressCallback(watch->callback());
+    std::vector<TransferWatch::State> updates;
+    QObject::connect(watch, &TransferWatch::changed,
+                     [&](const TransferWatch::State& state) { updates.push_back(state); });
+    writeFile(in("f.bin"), bytes(2000));
+    ScriptedClient c;
+    c.sendTo(port, makeRequest(RRQ, "f.bin"));
+    ASSERT_EQ(block(c.receive()), 1);
+
+    pumpFor(250);  // block 1 goes again meanwhile
+    EXPECT_TRUE(watch->state().stalled);
+    EXPECT_EQ(watch->state().phase, TransferWatch::Phase::Running);
+    c.reply(makeAck(1));
+    Packet p;
+    do
+        p = c.receive();
+    while (!p.empty() && block(p) != 2);
+    EXPECT_FALSE(watch->state().stalled) << "data moves again";
+
+    pumpUntil([&] { return !updates.empty() && updates.back().phase == TransferWatch::Phase::Failed; }, 3000);
+    pumpFor(500);
+    settle();
+    ASSERT_FALSE(updates.empty());
+    EXPECT_TRUE(std::any_of(updates.begin(), updates.end(), [](const auto& u) { return u.stalled; }));
+    const TransferWatch::State& failed = updates.back();
+    EXPECT_EQ(failed.phase, TransferWatch::Phase::Failed) << "stays until the next transfer";
+    EXPECT_EQ(failed.statusText, "(VtTFTP) Timeout!");
+    EXPECT_EQ(failed.bytes, 1024);
+    EXPECT_EQ(failed.size, 2000);
+    EXPECT_EQ(failed.permille(), 512);
 }
 
 TEST(TftpDaemon, StopsOnSigtermAndSigint)
