@@ -230,6 +230,49 @@ TEST_F(CfgFileScreen, UpdateRestoresASavedConfigurationAndRestartsTheDevice)
     EXPECT_FALSE(form->UpdateStarted);
 }
 
+// A slow device: the busy note of a save shows the bytes the device has sent
+// (no size known), that of an update the share of the file it has fetched;
+// the note's lines stay, and the flows end as ever.
+TEST_F(CfgFileScreen, BusyNoteShowsTheTransferUnderway)
+{
+    auto form = open();
+    sim_->control("tftp-rate 200000");  // half a second for a configuration
+    sim_->control("install-delay 600");
+    WaitDialogDriver waits(WaitDialogDriver::Tick);
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "update" : "save");
+        dialogs_->clear();
+        BarRecorder bar;
+        if (update) {
+            typeInto(form->Ed_UpgFile, folder_.filePath("backup.dcf"));
+            click(form->Bt_OK);
+        } else {
+            save(*form, folder_.filePath("backup"));
+        }
+        ASSERT_TRUE(waitServing(
+            [&] { return shownText(update ? kUpdated : kSaved) && !TFM_Waiting::current() && form->isEnabled(); },
+            20000));
+
+        ASSERT_GE(bar.samples.size(), 2u);
+        int previous = 0;
+        for (const BarRecorder::Sample& s : bar.samples) {
+            EXPECT_EQ(s.host, "busy");
+            EXPECT_EQ(s.first, "Please wait...");
+            EXPECT_EQ(s.second, "The settings are saving now.");
+            if (update) {
+                EXPECT_EQ(s.maximum, 1000);
+                EXPECT_GE(s.value, previous);
+                previous = s.value;
+            } else if (&s != &bar.samples.back()) {
+                EXPECT_EQ(s.maximum, 0) << "runs without an end while the file comes";
+            }
+        }
+        if (update)
+            EXPECT_EQ(bar.samples.back().text, "100%");
+    }
+    EXPECT_EQ(BarRecorder::barsAlive(), 0);
+}
+
 TEST_F(CfgFileScreen, ChecksRefuseBeforeAnythingIsWritten)
 {
     writeFile("backup.dcf", "x");
