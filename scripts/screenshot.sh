@@ -19,10 +19,13 @@
 # display, runtime folder (the module's per-device lock) and TFTP port.
 #
 # SCREENSHOT_SETTLE (seconds, default 3) is how long the screen is left to
-# read the device before the picture is taken. SCREENSHOT_KEYS, when set, is
-# a list of xdotool key names typed into the screen once it has settled (to
-# press a button: "Tab Tab space"); the picture follows after the settle time
-# again.
+# read the device before the picture is taken. SCREENSHOT_TEXT, when set, is
+# typed into the screen's focused box once it has settled (a file's path).
+# SCREENSHOT_KEYS, when set, is a list of xdotool key names typed into the
+# screen after that (to press a button: "Tab Tab space"); the picture follows
+# after the settle time again. SCREENSHOT_WINDOW, when set, is the title of
+# the window to picture instead of the screen: one the keys opened, such as
+# "Please wait".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -177,10 +180,17 @@ if [ -n "$menu" ]; then
     exit 1
   }
   sleep "$settle"
+  if [ -n "${SCREENSHOT_TEXT:-}" ]; then
+    xdotool windowfocus --sync "$window" type --delay 20 "$SCREENSHOT_TEXT"
+  fi
   if [ -n "${SCREENSHOT_KEYS:-}" ]; then
     read -r -a keys <<<"$SCREENSHOT_KEYS"
     xdotool windowfocus --sync "$window" key --delay 100 "${keys[@]}"
     sleep "$settle"
+  fi
+  if [ -n "${SCREENSHOT_WINDOW:-}" ]; then
+    titled() { xdotool search --onlyvisible --name "^${SCREENSHOT_WINDOW}\$" 2>/dev/null | tail -n 1 || true; }
+    window=$(waitFor 30 titled) || { echo "screenshot.sh: no window \"$SCREENSHOT_WINDOW\" opened" >&2; exit 1; }
   fi
 fi
 
