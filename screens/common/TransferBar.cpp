@@ -96,8 +96,8 @@ void TransferDisplay::show(const TransferWatch::State& state)
     // An ended transfer keeps its place; once that has gone, it is not shown anew.
     if (!bar_ && !running && shownBefore)
         return;
-    if (!bar_ || (running && host() != host_)) {
-        QWidget* where = host();
+    QWidget* where = host();
+    if (!bar_ || (running && where != host_)) {
         remove();
         if (!where)
             return;
