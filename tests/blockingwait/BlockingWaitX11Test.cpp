@@ -78,6 +78,19 @@ protected:
         return id;
     }
 
+    // Sends the window manager's close request three times, 150 ms apart:
+    // now and then such a message sent to a client of this X server never
+    // reaches its event queue (seen with a plain processEvents loop as well).
+    // A close that reaches an already closed window changes nothing.
+    static void requestCloseRepeatedly(uint32_t id)
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            xtest::requestClose(id);
+        }
+    }
+
     std::vector<std::string> getsInJournal()
     {
         std::vector<std::string> gets;
@@ -192,7 +205,7 @@ TEST_F(BlockingWaitX11, ClosingTheLastWindowDuringAWaitEndsTheProgramAfterThatRe
         first.Timeout = 300;  // the answer comes after 1 s, within the first try
         std::thread closer([id] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            xtest::requestClose(id);
+            requestCloseRepeatedly(id);
         });
         firstOk = true;
         first.Read(true, firstOk);
@@ -203,6 +216,8 @@ TEST_F(BlockingWaitX11, ClosingTheLastWindowDuringAWaitEndsTheProgramAfterThatRe
     });
     QElapsedTimer clock;
     clock.start();
+    // A close that never arrives fails the test instead of leaving it waiting.
+    QTimer::singleShot(10000, qApp, &QCoreApplication::quit);
     QApplication::exec();
     const qint64 ran = clock.elapsed();
     sim.control("delay 0");
@@ -276,7 +291,7 @@ TEST_F(BlockingWaitX11, TheModuleClosedDuringItsStartUpReadsEndsAfterTheReadThat
     ASSERT_TRUE(trace.contains(interfaceWaits)) << trace.toStdString();
     const uint32_t id = xtest::findWindow("KSR-4710 : 127.0.0.1");
     ASSERT_NE(id, 0u);
-    xtest::requestClose(id);
+    requestCloseRepeatedly(id);
 
     const bool ended = module.waitForFinished(10000);
     trace += QString::fromLocal8Bit(module.readAllStandardError());
