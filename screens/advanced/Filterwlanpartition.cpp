@@ -9,7 +9,6 @@
 #include "VtSNMPRequest2Edits.h"
 #include "VtStatusBar.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -100,10 +99,8 @@ TFM_WLANPart::TFM_WLANPart(QWidget* owner) : QDialog(owner)
         auto* group = new VtRadioGroup(GB_Internal);
         group->setObjectName(QStringLiteral("RadioGroup%1").arg(row + 1));
         // The three choices side by side, as one row.
-        if (auto* box = qobject_cast<QBoxLayout*>(group->layout())) {
-            box->setDirection(QBoxLayout::LeftToRight);
-            box->setContentsMargins(4, 2, 4, 2);
-        }
+        group->setColumns(3);
+        group->layout()->setContentsMargins(4, 2, 4, 2);
         group->setFlat(true);
         group->setItems({QStringLiteral("Enable"), QStringLiteral("Disable "), QStringLiteral("GuestMode")});
         ScreenForm::addRow(rowsGrid, row, QString::fromLatin1(captions[row]), group);

@@ -117,6 +117,10 @@ TEST_F(WlanPartitionScreen, OpensWithTheDeviceValuesInFourReads)
         EXPECT_EQ(buddyCaption(form.get(), rows[row]), captions[row]);
         EXPECT_EQ(rows[row]->items(), (QStringList{"Enable", "Disable ", "GuestMode"}));
         EXPECT_EQ(rows[row]->objectName(), QStringLiteral("RadioGroup%1").arg(row + 1));
+        // The three choices side by side, as one row.
+        EXPECT_EQ(rows[row]->button(2)->y(), rows[row]->button(0)->y());
+        EXPECT_GT(rows[row]->button(2)->x(), rows[row]->button(1)->x());
+        EXPECT_GT(rows[row]->button(1)->x(), rows[row]->button(0)->x());
     }
     EXPECT_EQ(buddyCaption(form.get(), form->CB_WBand), "Wireless Band");
     EXPECT_EQ(buddyCaption(form.get(), form->Cbox_LinkInte), "Link Integrity");
