@@ -22,10 +22,13 @@
 # read the device before the picture is taken. SCREENSHOT_TEXT, when set, is
 # typed into the screen's focused box once it has settled (a file's path).
 # SCREENSHOT_KEYS, when set, is a list of xdotool key names typed into the
-# screen after that (to press a button: "Tab Tab space"); the picture follows
-# after the settle time again. SCREENSHOT_WINDOW, when set, is the title of
-# the window to picture instead of the screen: one the keys opened, such as
-# "Please wait".
+# screen after that (to press a button: "Tab Tab space"); a word
+# click:<x>,<y> clicks the screen there instead (pixels from its top left
+# corner, as in the picture: a list row, which only a click selects), after
+# the settle time when words came before it (a page they opened reads the
+# device first). The picture follows after the settle time again.
+# SCREENSHOT_WINDOW, when set, is the title of the window to picture instead
+# of the screen: one the keys opened, such as "Please wait".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -185,7 +188,21 @@ if [ -n "$menu" ]; then
   fi
   if [ -n "${SCREENSHOT_KEYS:-}" ]; then
     read -r -a keys <<<"$SCREENSHOT_KEYS"
-    xdotool windowfocus --sync "$window" key --delay 100 "${keys[@]}"
+    xdotool windowfocus --sync "$window"
+    typed=""
+    for key in "${keys[@]}"; do
+      case "$key" in
+        click:*,*)
+          [ -z "$typed" ] || sleep "$settle"
+          at=${key#click:}
+          xdotool mousemove --window "$window" --sync "${at%%,*}" "${at#*,}" click 1
+          xdotool mousemove 0 0
+          ;;
+        *) xdotool key "$key" ;;
+      esac
+      typed=1
+      sleep 0.1
+    done
     sleep "$settle"
   fi
   if [ -n "${SCREENSHOT_WINDOW:-}" ]; then
