@@ -12,7 +12,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 jobs=$(nproc)
 status=0
 
-step() { echo; echo "=== $*"; }
+step() { echo; echo "=== $* ($(date +%T))"; }
 
 step "build (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
@@ -38,4 +38,5 @@ step "fuzzing"
 step "all tests"
 (cd build && ctest --output-on-failure -j "$jobs") || status=1
 
+step "done, status $status"
 exit $status
