@@ -186,13 +186,6 @@ const PortDef kPorts[TFM_VlanSetting::PortCount] = {
 // Width of one radio column (head, radio buttons, "All" button).
 constexpr int kRadioColumnWidth = 84;
 
-QComboBox* newList(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
 QWidget* newPage(const char* name)
 {
     auto* page = new QWidget;
@@ -227,12 +220,6 @@ bool hasNonAscii(const QString& text)
         if (c.unicode() > 127)
             return true;
     return false;
-}
-
-void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* w : widgets)
-        w->setEnabled(enabled);
 }
 
 // Runs one step of the opening; a binding error is shown and the next step runs.
@@ -273,7 +260,7 @@ TFM_VlanSetting::~TFM_VlanSetting()
 
 void TFM_VlanSetting::BuildForm()
 {
-    CB_VlanStatus = newList(this, "CB_VlanStatus");
+    CB_VlanStatus = ScreenForm::newList(this, "CB_VlanStatus");
     CB_VlanStatus->addItems({QStringLiteral("Disable"), QStringLiteral("Enable")});
     LB_VlanMode = new QLabel(this);
     LB_VlanMode->setObjectName(QStringLiteral("LB_VlanMode"));
@@ -290,31 +277,25 @@ void TFM_VlanSetting::BuildForm()
     PageControl1->addTab(BuildPvidPage(), QStringLiteral("PVID Setting"));
     PageControl1->setCurrentIndex(PageVlanList);
 
-    // Hidden controls, outside the layout.
-    LV_VlanList = newList(this, "LV_VlanList", {});
-    LV_PortList = newList(this, "LV_PortList", {});
-    LB_Index = new QLabel(this);
+    // Hidden holders, outside the layout.
+    using ScreenForm::hidden;
+    LV_VlanList = hidden(newList(this, "LV_VlanList", {}));
+    LV_PortList = hidden(newList(this, "LV_PortList", {}));
+    LB_Index = hidden(new QLabel(this));
     LB_Index->setObjectName(QStringLiteral("LB_Index"));
     for (int i = 0; i < PortCount; ++i)
-        PortBoxes[i] = newList(this, (QByteArray("CB_Port") + kPorts[i].stem).constData());
-    CB_VlanItemDel = newList(this, "CB_VlanItemDel");
-    CB_PortListRefresh = newList(this, "CB_PortListRefresh");
-    CB_VlanMode = newList(this, "CB_VlanMode");
-    CB_APMode = newList(this, "CB_APMode");
-    CB_LimitVidStatus = newList(this, "CB_LimitVidStatus");
-    Btn_VlanApply = ScreenForm::newButton(TabSheet_EditVlan, "Btn_VlanApply", QStringLiteral("Save"));
+        PortBoxes[i] = hidden(ScreenForm::newList(this, (QByteArray("CB_Port") + kPorts[i].stem).constData()));
+    CB_VlanItemDel = hidden(ScreenForm::newList(this, "CB_VlanItemDel"));
+    CB_PortListRefresh = hidden(ScreenForm::newList(this, "CB_PortListRefresh"));
+    CB_VlanMode = hidden(ScreenForm::newList(this, "CB_VlanMode"));
+    CB_APMode = hidden(ScreenForm::newList(this, "CB_APMode"));
+    CB_LimitVidStatus = hidden(ScreenForm::newList(this, "CB_LimitVidStatus"));
+    Btn_VlanApply = hidden(ScreenForm::newButton(TabSheet_EditVlan, "Btn_VlanApply", QStringLiteral("Save")));
     Btn_VlanApply->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{LV_VlanList, LV_PortList, LB_Index, CB_VlanItemDel,
-                                                      CB_PortListRefresh, CB_VlanMode, CB_APMode, CB_LimitVidStatus,
-                                                      Btn_VlanApply})
-        w->hide();
-    for (QComboBox* box : PortBoxes)
-        box->hide();
 
     auto* grid = new QGridLayout;
     auto* top = new QHBoxLayout;
-    auto* statusRow = new QGridLayout;
-    statusRow->setHorizontalSpacing(12);
+    QGridLayout* statusRow = ScreenForm::newFieldGrid();
     ScreenForm::addRow(statusRow, 0, QStringLiteral(" VLAN Status  :"), CB_VlanStatus);
     ScreenForm::addRow(statusRow, 1, QStringLiteral(" VLAN Mode  : "), LB_VlanMode);
     top->addLayout(statusRow);
@@ -400,12 +381,9 @@ QWidget* TFM_VlanSetting::BuildEditPage()
     Ed_VlanName = ScreenForm::newEdit(TabSheet_EditVlan, "Ed_VlanName", 220);
     AddButton = ScreenForm::newButton(TabSheet_EditVlan, "AddButton", QStringLiteral("Save"));
 
-    GB_Port = new QGroupBox(QStringLiteral("Port"), TabSheet_EditVlan);
-    GB_Port->setObjectName(QStringLiteral("GB_Port"));
-    GB_MssidPort = new QGroupBox(QStringLiteral("MSSID Port"), TabSheet_EditVlan);
-    GB_MssidPort->setObjectName(QStringLiteral("GB_MssidPort"));
-    GB_WdsPort = new QGroupBox(QStringLiteral("WDS Port"), TabSheet_EditVlan);
-    GB_WdsPort->setObjectName(QStringLiteral("GB_WdsPort"));
+    GB_Port = ScreenForm::newGroup(TabSheet_EditVlan, "GB_Port", QStringLiteral("Port"));
+    GB_MssidPort = ScreenForm::newGroup(TabSheet_EditVlan, "GB_MssidPort", QStringLiteral("MSSID Port"));
+    GB_WdsPort = ScreenForm::newGroup(TabSheet_EditVlan, "GB_WdsPort", QStringLiteral("WDS Port"));
     QGroupBox* const groups[] = {GB_Port, GB_MssidPort, GB_WdsPort};
 
     // Column heads, then one row per port, then the "All" buttons.
@@ -477,8 +455,7 @@ QWidget* TFM_VlanSetting::BuildEditPage()
     for (QGridLayout* grid : grids)
         grid->setColumnStretch(4, 1);
 
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(12);
+    QGridLayout* fields = ScreenForm::newFieldGrid();
     ScreenForm::addRow(fields, 0, QStringLiteral(" VLAN ID (VID)"), Ed_VlanID);
     ScreenForm::addRow(fields, 1, QStringLiteral("VLAN Name"), Ed_VlanName);
     fields->setColumnStretch(2, 1);
@@ -508,13 +485,12 @@ QWidget* TFM_VlanSetting::BuildEditPage()
 QWidget* TFM_VlanSetting::BuildPvidPage()
 {
     TabSheet_PvidSetting = newPage("TabSheet_PvidSetting");
-    CB_PvidAutoStatus = newList(TabSheet_PvidSetting, "CB_PvidAutoStatus");
+    CB_PvidAutoStatus = ScreenForm::newList(TabSheet_PvidSetting, "CB_PvidAutoStatus");
     CB_PvidAutoStatus->addItems({QStringLiteral("Disable"), QStringLiteral("Enable")});
     Btn_PvidApply = ScreenForm::newButton(TabSheet_PvidSetting, "Btn_PvidApply", QStringLiteral("Save"));
 
     auto* autoRow = new QHBoxLayout;
-    auto* autoGrid = new QGridLayout;
-    autoGrid->setHorizontalSpacing(12);
+    QGridLayout* autoGrid = ScreenForm::newFieldGrid();
     ScreenForm::addRow(autoGrid, 0, QStringLiteral(" PVID Auto Assign Status  "), CB_PvidAutoStatus);
     autoRow->addLayout(autoGrid);
     autoRow->addStretch(1);
@@ -777,10 +753,10 @@ void TFM_VlanSetting::LockRule()
         Btn_VlanPortUntagAll,  Btn_VlanPortTagAll,  Btn_VlanPortNotAll, Btn_VlanMssidUntagAll, Btn_VlanMssidTagAll,
         Btn_VlanMssidNotAll, Btn_VlanWdsUntagAll, Btn_VlanWdsTagAll, Btn_VlanWdsNotAll};
     auto setEditing = [&](bool enabled) {
-        setAllEnabled({AddButton, CB_PvidAutoStatus, Ed_VlanID, Ed_VlanName}, enabled);
+        ScreenForm::setEnabled({AddButton, CB_PvidAutoStatus, Ed_VlanID, Ed_VlanName}, enabled);
         for (QWidget* w : radios)
             w->setEnabled(enabled);
-        setAllEnabled(allButtons, enabled);
+        ScreenForm::setEnabled(allButtons, enabled);
     };
 
     if (Dynamic()) {
