@@ -298,19 +298,16 @@ void TFM_APArray::BuildForm()
     StatusBar1 = ScreenForm::newPanelBar(this, "StatusBar1");
 
     // Hidden holders.
-    Cbox_apmode = ScreenForm::newList(this, "Cbox_apmode");
-    Cbox_ArrayMode = ScreenForm::newList(this, "Cbox_ArrayMode");
-    CB_ScanStatus = ScreenForm::newList(this, "CB_ScanStatus");
-    Cbox_Scan = ScreenForm::newList(this, "Cbox_Scan");
-    Cbox_Role = ScreenForm::newList(this, "Cbox_Role");
-    LV_ApArrayList = ListRefresh::newReportList(this, "LV_ApArrayList", {});
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Cbox_apmode, Cbox_ArrayMode, CB_ScanStatus, Cbox_Scan, Cbox_Role, LV_ApArrayList})
-        w->hide();
+    using ScreenForm::hidden;
+    Cbox_apmode = hidden(ScreenForm::newList(this, "Cbox_apmode"));
+    Cbox_ArrayMode = hidden(ScreenForm::newList(this, "Cbox_ArrayMode"));
+    CB_ScanStatus = hidden(ScreenForm::newList(this, "CB_ScanStatus"));
+    Cbox_Scan = hidden(ScreenForm::newList(this, "Cbox_Scan"));
+    Cbox_Role = hidden(ScreenForm::newList(this, "Cbox_Role"));
+    LV_ApArrayList = hidden(ListRefresh::newReportList(this, "LV_ApArrayList", {}));
 
     auto* group = ScreenForm::newGroup(this, "GroupBox1", QStringLiteral("AP Array"));
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(12);
+    QGridLayout* fields = ScreenForm::newFieldGrid();
     ScreenForm::addRow(fields, 0, QStringLiteral("AP Array name "), Ed_APArrayName);
     ScreenForm::addRow(fields, 1, QStringLiteral("AP Array password "), Ed_APArrayPW);
     fields->addWidget(new QLabel(QStringLiteral("Connection Status")), 2, 0);
