@@ -143,12 +143,11 @@ void TFM_FilterMACACL::BuildForm()
     CB_AccessControl = ScreenForm::newList(this, "CB_AccessControl");
     Ed_MacAdd = ScreenForm::newEdit(this, "Ed_MacAdd", 140);
     Btn_Add = ScreenForm::newButton(this, "Btn_Add", QStringLiteral("Add"));
-    auto* top = new QGridLayout;
+    QGridLayout* top = ScreenForm::newFieldGrid();
     ScreenForm::addRow(top, 0, QStringLiteral("Band"), CB_Band);
     ScreenForm::addRow(top, 1, QStringLiteral("Access Control"), CB_AccessControl);
     ScreenForm::addRow(top, 2, QStringLiteral("MAC Address"), Ed_MacAdd);
     top->addWidget(Btn_Add, 2, 2);
-    top->setHorizontalSpacing(12);
     top->setColumnStretch(3, 1);
 
     GB_MacList = ScreenForm::newGroup(this, "GB_MacList", QStringLiteral("MAC Address"));
@@ -188,24 +187,21 @@ void TFM_FilterMACACL::BuildForm()
     StatusBar->addPanel(50);
 
     // Hidden holders, outside the layout.
-    CB_ZoneStatus = ScreenForm::newList(this, "CB_ZoneStatus");
-    Cbox_ACLAPmode = ScreenForm::newList(this, "Cbox_ACLAPmode");
-    CB_GetInfo = ScreenForm::newList(this, "CB_GetInfo");
-    CB_TfpCom = ScreenForm::newList(this, "CB_TfpCom");
-    CB_UpgCom = ScreenForm::newList(this, "CB_UpgCom");
-    Ed_MacAdd2 = ScreenForm::newEdit(this, "Ed_MacAdd2", 0);
-    Ed_MACAddr = ScreenForm::newEdit(this, "Ed_MACAddr", 0);
-    Ed_TfpSrv = ScreenForm::newEdit(this, "Ed_TfpSrv", 0);
-    LA_Index = new QLabel(this);
+    using ScreenForm::hidden;
+    CB_ZoneStatus = hidden(ScreenForm::newList(this, "CB_ZoneStatus"));
+    Cbox_ACLAPmode = hidden(ScreenForm::newList(this, "Cbox_ACLAPmode"));
+    CB_GetInfo = hidden(ScreenForm::newList(this, "CB_GetInfo"));
+    CB_TfpCom = hidden(ScreenForm::newList(this, "CB_TfpCom"));
+    CB_UpgCom = hidden(ScreenForm::newList(this, "CB_UpgCom"));
+    Ed_MacAdd2 = hidden(ScreenForm::newEdit(this, "Ed_MacAdd2", 0));
+    Ed_MACAddr = hidden(ScreenForm::newEdit(this, "Ed_MACAddr", 0));
+    Ed_TfpSrv = hidden(ScreenForm::newEdit(this, "Ed_TfpSrv", 0));
+    LA_Index = hidden(new QLabel(this));
     LA_Index->setObjectName(QStringLiteral("LA_Index"));
-    LV_GetMAC = new VtListView(this);
+    LV_GetMAC = hidden(new VtListView(this));
     LV_GetMAC->setObjectName(QStringLiteral("LV_GetMAC"));
-    LV_ClientTable = new VtListView(this);
+    LV_ClientTable = hidden(new VtListView(this));
     LV_ClientTable->setObjectName(QStringLiteral("LV_ClientTable"));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{CB_ZoneStatus, Cbox_ACLAPmode, CB_GetInfo, CB_TfpCom,
-                                                           CB_UpgCom, Ed_MacAdd2, Ed_MACAddr, Ed_TfpSrv, LA_Index,
-                                                           LV_GetMAC, LV_ClientTable})
-        hidden->hide();
 
     auto* lists = new QHBoxLayout;
     lists->addWidget(GB_MacList);
