@@ -74,15 +74,6 @@ VtListView* newListView(QWidget* parent, const char* name)
     return view;
 }
 
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : buttons)
-        row->addWidget(b);
-    return row;
-}
-
 }  // namespace
 
 TFM_ARPSpoofing::TFM_ARPSpoofing(QWidget* owner) : QDialog(owner)
@@ -96,14 +87,13 @@ TFM_ARPSpoofing::TFM_ARPSpoofing(QWidget* owner) : QDialog(owner)
     Ed_MacAddress = ScreenForm::newEdit(GB_AddGateway, "Ed_MacAddress", 140);
     Btn_Add = ScreenForm::newButton(GB_AddGateway, "Btn_Add", QStringLiteral("Add"));
     Btn_Clear = ScreenForm::newButton(GB_AddGateway, "Btn_Clear", QStringLiteral("Clear"));
-    auto* addGrid = new QGridLayout;
-    addGrid->setHorizontalSpacing(12);
+    QGridLayout* addGrid = ScreenForm::newFieldGrid();
     ScreenForm::addRow(addGrid, 0, QStringLiteral("Gateway IP Address"), Ed_IpAddress);
     ScreenForm::addRow(addGrid, 1, QStringLiteral("Gateway MAC Address"), Ed_MacAddress);
     addGrid->setColumnStretch(2, 1);
     auto* addBox = new QVBoxLayout(GB_AddGateway);
     addBox->addLayout(addGrid);
-    addBox->addLayout(buttonRow({Btn_Add, Btn_Clear}));
+    addBox->addLayout(ScreenForm::newButtonRow({Btn_Add, Btn_Clear}, Qt::AlignRight));
 
     GB_GatewayList = ScreenForm::newGroup(this, "GB_GatewayList", QStringLiteral("Gateway Address List"));
     LV_ListViewUser = newListView(GB_GatewayList, "LV_ListViewUser");
@@ -118,7 +108,7 @@ TFM_ARPSpoofing::TFM_ARPSpoofing(QWidget* owner) : QDialog(owner)
     Btn_Delall = ScreenForm::newButton(GB_GatewayList, "Btn_Delall", QStringLiteral("Delete all"));
     auto* listBox = new QVBoxLayout(GB_GatewayList);
     listBox->addWidget(LV_ListViewUser);
-    listBox->addLayout(buttonRow({Btn_Del, Btn_Delall}));
+    listBox->addLayout(ScreenForm::newButtonRow({Btn_Del, Btn_Delall}, Qt::AlignRight));
 
     Btn_Save = ScreenForm::newButton(this, "Btn_Save", QStringLiteral("Save"));
     StatusBar1 = ScreenForm::newStatusBar(this);
@@ -126,13 +116,11 @@ TFM_ARPSpoofing::TFM_ARPSpoofing(QWidget* owner) : QDialog(owner)
     StatusBar1->setSimplePanel(true);
 
     // Hidden holders, outside the layout.
-    CB_ApMode = ScreenForm::newList(this, "CB_ApMode");
-    CB_Action = ScreenForm::newList(this, "CB_Action");
-    Ed_Index = ScreenForm::newEdit(this, "Ed_Index", 0);
-    LV_ListViewGet = newListView(this, "LV_ListViewGet");
-    for (QWidget* w : {static_cast<QWidget*>(CB_ApMode), static_cast<QWidget*>(CB_Action),
-                       static_cast<QWidget*>(Ed_Index), static_cast<QWidget*>(LV_ListViewGet)})
-        w->hide();
+    using ScreenForm::hidden;
+    CB_ApMode = hidden(ScreenForm::newList(this, "CB_ApMode"));
+    CB_Action = hidden(ScreenForm::newList(this, "CB_Action"));
+    Ed_Index = hidden(ScreenForm::newEdit(this, "Ed_Index", 0));
+    LV_ListViewGet = hidden(newListView(this, "LV_ListViewGet"));
 
     auto* grid = new QGridLayout;
     ScreenForm::addRow(grid, 0, QStringLiteral("ARP Spoofing Prevention"), CB_APPstatus);

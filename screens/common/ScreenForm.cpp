@@ -127,13 +127,15 @@ QGridLayout* newFieldGrid(QWidget* owner)
     return grid;
 }
 
-QHBoxLayout* newButtonRow(std::initializer_list<QPushButton*> buttons)
+QHBoxLayout* newButtonRow(std::initializer_list<QPushButton*> buttons, Qt::Alignment side)
 {
     auto* row = new QHBoxLayout;
-    row->addStretch(1);
+    if (!(side & Qt::AlignLeft))
+        row->addStretch(1);
     for (QPushButton* b : buttons)
         row->addWidget(b);
-    row->addStretch(1);
+    if (!(side & Qt::AlignRight))
+        row->addStretch(1);
     return row;
 }
 

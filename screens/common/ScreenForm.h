@@ -43,8 +43,9 @@ QGroupBox* newGroup(QWidget* parent, const char* name, const QString& title);
 // layout of `owner` (a group box, a page) when one is given, else a layout
 // to nest in another.
 QGridLayout* newFieldGrid(QWidget* owner = nullptr);
-// A row of buttons centred between two stretches.
-QHBoxLayout* newButtonRow(std::initializer_list<QPushButton*> buttons);
+// A row of buttons centred between two stretches, or pushed to the right
+// (Qt::AlignRight) or left (Qt::AlignLeft) edge by one stretch.
+QHBoxLayout* newButtonRow(std::initializer_list<QPushButton*> buttons, Qt::Alignment side = Qt::AlignHCenter);
 // A check box as wide as its mark and caption, so that only they take a
 // click; without a caption the label beside it (its buddy) names it.
 QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& caption = QString());
