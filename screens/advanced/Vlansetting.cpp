@@ -354,13 +354,9 @@ QWidget* TFM_VlanSetting::BuildVlanListPage()
     Btn_VlanEdit = ScreenForm::newButton(TabSheet_VlanList, "Btn_VlanEdit", QStringLiteral("Edit"));
     Btn_VlanDelete = ScreenForm::newButton(TabSheet_VlanList, "Btn_VlanDelete", QStringLiteral("Delete"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_VlanEdit);
-    buttons->addWidget(Btn_VlanDelete);
     auto* box = new QVBoxLayout(TabSheet_VlanList);
     box->addWidget(LV_VlanListUser);
-    box->addLayout(buttons);
+    box->addLayout(ScreenForm::newButtonRow({Btn_VlanEdit, Btn_VlanDelete}, Qt::AlignRight));
     return TabSheet_VlanList;
 }
 
@@ -469,10 +465,7 @@ QWidget* TFM_VlanSetting::BuildEditPage()
     auto* right = new QVBoxLayout;
     right->addWidget(GB_WdsPort);
     right->addStretch(1);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(AddButton);
-    right->addLayout(buttonRow);
+    right->addLayout(ScreenForm::newButtonRow({AddButton}, Qt::AlignRight));
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right);
