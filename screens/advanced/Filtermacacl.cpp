@@ -206,16 +206,13 @@ void TFM_FilterMACACL::BuildForm()
     auto* lists = new QHBoxLayout;
     lists->addWidget(GB_MacList);
     lists->addWidget(GB_Client, 1);
-    auto* save = new QHBoxLayout;
-    save->addStretch(1);
-    save->addWidget(Bt_Apply);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 12, 12, 8);
     body->addLayout(top);
     body->addLayout(lists);
     body->addWidget(GB_Upload);
     body->addWidget(GB_Download);
-    body->addLayout(save);
+    body->addLayout(ScreenForm::newButtonRow({Bt_Apply}, Qt::AlignRight));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
