@@ -257,14 +257,9 @@ void TFM_QosSetting::BuildForm()
     addRangeRow(ruleGrid, 5, "Host 2 IP Range", Ed_IpFrom2, Ed_IpTo2);
     addRangeRow(ruleGrid, 6, "Host 2 Port Range", Ed_PortFrom2, Ed_PortTo2);
     ruleGrid->setColumnStretch(4, 1);
-    auto* ruleButtons = new QHBoxLayout;
-    ruleButtons->addStretch(1);
-    for (QPushButton* b : {Btn_Add, Btn_Clear, Btn_Del})
-        ruleButtons->addWidget(b);
-    ruleButtons->addStretch(1);
     auto* ruleBody = new QVBoxLayout(ruleGroup);
     ruleBody->addLayout(ruleGrid);
-    ruleBody->addLayout(ruleButtons);
+    ruleBody->addLayout(ScreenForm::newButtonRow({Btn_Add, Btn_Clear, Btn_Del}));
 
     LV_QosRulesUser = ListRefresh::newReportList(this, "LV_QosRulesUser",
                                           {{"Name ", 70}, {"Priority", 100}, {"Host 1 IP Range", 130},
