@@ -272,12 +272,7 @@ void TFM_Scheduling::BuildForm()
     Btn_Add = ScreenForm::newButton(GroupBox1, "Btn_Add", QStringLiteral("Add"));
     Btn_Clear = ScreenForm::newButton(GroupBox1, "Btn_Clear", QStringLiteral("Clear"));
     Btn_Del = ScreenForm::newButton(GroupBox1, "Btn_Del", QStringLiteral("Delete"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {Btn_Add, Btn_Clear, Btn_Del})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 7, 0, 1, 6);
+    grid->addLayout(ScreenForm::newButtonRow({Btn_Add, Btn_Clear, Btn_Del}), 7, 0, 1, 6);
     grid->setColumnStretch(5, 1);
     body->addWidget(GroupBox1);
 
