@@ -197,13 +197,9 @@ void TFM_RogueAP::BuildForm()
     group->addWidget(AP_UserListView);
     group->addWidget(CheckBox_SelectAll);
 
-    auto* detectRow = new QHBoxLayout;
-    detectRow->addWidget(Btn_Detect);
-    detectRow->addStretch(1);
-    auto* setRow = new QHBoxLayout;
-    for (QPushButton* b : {Btn_SetValid, Btn_SetNeigh, Btn_SetRogue, Btn_SetNew})
-        setRow->addWidget(b);
-    setRow->addStretch(1);
+    QHBoxLayout* detectRow = ScreenForm::newButtonRow({Btn_Detect}, Qt::AlignLeft);
+    QHBoxLayout* setRow =
+        ScreenForm::newButtonRow({Btn_SetValid, Btn_SetNeigh, Btn_SetRogue, Btn_SetNew}, Qt::AlignLeft);
     auto* marks = new QVBoxLayout;
     marks->addWidget(RB_MarkAllValid);
     marks->addWidget(RB_MarkAllRogue);
