@@ -298,12 +298,9 @@ TFM_Time::TFM_Time(QWidget* owner) : QDialog(owner)
         manualRow->addLayout(grid);
     }
     manualRow->addStretch(1);
-    auto* copyRow = new QHBoxLayout;
-    copyRow->addStretch(1);
-    copyRow->addWidget(Btn_Copy);
     auto* manualBox = new QVBoxLayout(GB_ManualTime);
     manualBox->addLayout(manualRow);
-    manualBox->addLayout(copyRow);
+    manualBox->addLayout(ScreenForm::newButtonRow({Btn_Copy}, Qt::AlignRight));
 
     Btn_Apply = ScreenForm::newButton(this, "Btn_Apply", QStringLiteral("Save"));
     Btn_Cancel = ScreenForm::newButton(this, "Btn_Cancel", QStringLiteral("Cancel"));
