@@ -80,18 +80,6 @@ protected:
 
     static QString status(const TLogSetForm& form) { return form.StatusBar->simpleText(); }
 
-    static void choose(QComboBox* list, const QString& text)
-    {
-        const int item = list->findText(text, Qt::MatchExactly);
-        ASSERT_GE(item, 0) << text.toStdString();
-        ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
-        list->setFocus(Qt::TabFocusReason);
-        while (list->currentIndex() < item)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > item)
-            QTest::keyClick(list, Qt::Key_Up);
-    }
-
     static void expectEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
     {
         for (QWidget* w : widgets)
@@ -367,7 +355,7 @@ TEST_F(LogSettingsScreen, SaveWithoutNotificationWritesOnlyTheSwitch)
     typeInto(form->Ed_LogServerIp, "192.168.0.10");
     typeInto(form->Edt_FEail, "not an address");
     typeInto(form->Ed_UserName, "");
-    choose(form->CB_Schedule, "3");
+    chooseWithKeys(form->CB_Schedule, "3");
     click(form->Bt_Apply);
     EXPECT_TRUE(dialogs_->shown.isEmpty());
     EXPECT_EQ(sets(), (std::vector<std::string>{logSet("192.168.0.10", 1), set(kStatus + "=i:0"), "SET v2c",
@@ -384,7 +372,7 @@ TEST_F(LogSettingsScreen, ChoosingAServiceShowsItsPresetsAndRestoresTheStoredOne
 {
     auto form = open();
     sim_->clearJournal();
-    choose(form->CB_OutServer, "Gmail");
+    chooseWithKeys(form->CB_OutServer, "Gmail");
     EXPECT_EQ(sim_->journal(), (std::vector<std::string>{
                                    set(kService + "=i:2"),
                                    "GET v2c" + oids({kService, kFrom, kTo, kMailServer, kPassword, kPort, kAuth, kSsl}),
@@ -406,14 +394,14 @@ TEST_F(LogSettingsScreen, ChoosingAServiceShowsItsPresetsAndRestoresTheStoredOne
     EXPECT_EQ(sim_->value(kUser), "s:\"mailer\"");
     EXPECT_EQ(form->StoredMailService, TLogSetForm::ServiceInternal);
 
-    choose(form->CB_OutServer, "Internal");
+    chooseWithKeys(form->CB_OutServer, "Internal");
     EXPECT_EQ(form->Ed_MailServerIp->text(), "192.168.0.25");
     EXPECT_EQ(form->Ed_UserName->text(), "mailer");
     EXPECT_TRUE(form->Cbk_Auth->isEnabled());
 
     // "Save" makes Hotmail the device's service; the next temporary choice
     // writes Hotmail back.
-    choose(form->CB_OutServer, "Hotmail");
+    chooseWithKeys(form->CB_OutServer, "Hotmail");
     EXPECT_EQ(form->Edt_FEail->text(), "") << "Hotmail's presets hold no addresses";
     typeInto(form->Edt_FEail, "ap@example.com");
     typeInto(form->Ed_TMail, "admin@example.com");
@@ -428,7 +416,7 @@ TEST_F(LogSettingsScreen, ChoosingAServiceShowsItsPresetsAndRestoresTheStoredOne
     EXPECT_EQ(sim_->value(kService), "i:3");
     EXPECT_EQ(sim_->value(kUser), "s:\"hotuser\"");
     sim_->clearJournal();
-    choose(form->CB_OutServer, "Gmail");
+    chooseWithKeys(form->CB_OutServer, "Gmail");
     EXPECT_EQ(sets(), (std::vector<std::string>{set(kService + "=i:2"), set(kService + "=i:3")}));
     EXPECT_EQ(sim_->value(kService), "i:3");
     sim_->setValue(kService, 'i', "1");
@@ -439,7 +427,7 @@ TEST_F(LogSettingsScreen, ChoosingAServiceShowsItsPresetsAndRestoresTheStoredOne
 TEST_F(LogSettingsScreen, RefusedWriteShowsSetErrorAndKeepsTheStoredService)
 {
     auto form = open();
-    choose(form->CB_OutServer, "Hotmail");
+    chooseWithKeys(form->CB_OutServer, "Hotmail");
     typeInto(form->Edt_FEail, "ap@example.com");
     typeInto(form->Ed_TMail, "admin@example.com");
     sim_->injectError(kStatus, 5);
@@ -453,7 +441,7 @@ TEST_F(LogSettingsScreen, RefusedWriteShowsSetErrorAndKeepsTheStoredService)
     EXPECT_EQ(sim_->value(kService), "i:1");
 
     sim_->clearJournal();
-    choose(form->CB_OutServer, "Gmail");
+    chooseWithKeys(form->CB_OutServer, "Gmail");
     EXPECT_EQ(sets(), (std::vector<std::string>{set(kService + "=i:2"), set(kService + "=i:1")}));
 }
 
@@ -486,7 +474,7 @@ TEST_F(LogSettingsScreen, FailedReadAtOpeningStopsTheLoadingSilently)
     EXPECT_EQ(silent->StoredMailService, -1);
     click(silent->CheckBox_EMNotifca);
     sim_->clearJournal();
-    choose(silent->CB_OutServer, "Gmail");
+    chooseWithKeys(silent->CB_OutServer, "Gmail");
     EXPECT_TRUE(sim_->journal().empty());
     EXPECT_FALSE(silent->Cbk_Auth->isEnabled());
 }

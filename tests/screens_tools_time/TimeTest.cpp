@@ -72,23 +72,10 @@ protected:
 
     static QString status(const TFM_Time& form) { return form.StatusBar->panelText(0); }
 
-    // Chooses the item with this text with the keyboard, as a user does.
-    static void choose(QComboBox* list, const QString& text)
-    {
-        const int item = list->findText(text, Qt::MatchExactly);
-        ASSERT_GE(item, 0) << text.toStdString();
-        ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
-        list->setFocus(Qt::TabFocusReason);
-        while (list->currentIndex() < item)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > item)
-            QTest::keyClick(list, Qt::Key_Up);
-    }
-
     static void chooseAll(std::initializer_list<std::pair<QComboBox*, const char*>> choices)
     {
         for (const auto& [list, text] : choices)
-            choose(list, QString::fromLatin1(text));
+            chooseWithKeys(list, QString::fromLatin1(text));
     }
 
     // SET lines that carry a varbind. (A write whose only item is left out
@@ -340,7 +327,7 @@ TEST_F(TimeScreen, NtpServerIsCheckedThenWrittenWithoutTheClock)
 TEST_F(TimeScreen, ConvertCopiesTheDefaultServerAddress)
 {
     auto form = open();
-    choose(form->CB_ServerName, QString::fromLatin1(TFM_Time::DefaultNtpServerName));
+    chooseWithKeys(form->CB_ServerName, QString::fromLatin1(TFM_Time::DefaultNtpServerName));
     click(form->Btn_Convert);
     EXPECT_EQ(form->Ed_ServerIp->text(), TFM_Time::DefaultNtpServerAddress);
     sim_->clearJournal();
@@ -371,12 +358,12 @@ TEST_F(TimeScreen, TimeZoneDecidesWhetherDaylightSavingCanBeOn)
     };
     EXPECT_TRUE(dstListsEnabled());
 
-    choose(form->CB_TimeZone, "(GMT-05:00) Bogota, Lima, Quito");
+    chooseWithKeys(form->CB_TimeZone, "(GMT-05:00) Bogota, Lima, Quito");
     EXPECT_FALSE(form->CheckBox_Daylight->isChecked());
     EXPECT_FALSE(form->CheckBox_Daylight->isEnabled());
     EXPECT_FALSE(dstListsEnabled());
 
-    choose(form->CB_TimeZone, "(GMT-05:00) Eastern Time (US & Canada)");
+    chooseWithKeys(form->CB_TimeZone, "(GMT-05:00) Eastern Time (US & Canada)");
     EXPECT_TRUE(form->CheckBox_Daylight->isEnabled());
     EXPECT_FALSE(form->CheckBox_Daylight->isChecked()) << "the mark is left as it was";
     EXPECT_FALSE(dstListsEnabled());
@@ -395,7 +382,7 @@ TEST_F(TimeScreen, TimeZoneDecidesWhetherDaylightSavingCanBeOn)
 
     // A zone without daylight saving is written with the switch off and
     // without the dates.
-    choose(form->CB_TimeZone, "(GMT+08:00) Taipei");
+    chooseWithKeys(form->CB_TimeZone, "(GMT+08:00) Taipei");
     sim_->clearJournal();
     click(form->Btn_Apply);
     EXPECT_EQ(writes(), std::vector<std::string>{set(kServer + "=a:10.0.0.123 " + kZone + "=i:61 " + kDaylight +
@@ -430,7 +417,7 @@ TEST_F(TimeScreen, DaylightDatesMustDifferAndGoOnlyWhenDaylightSavingIsOn)
         EXPECT_TRUE(sets().empty());
         EXPECT_EQ(TFM_Waiting::current(), nullptr);
 
-        choose((*form).*(c.list), QString::fromLatin1(c.choice));
+        chooseWithKeys((*form).*(c.list), QString::fromLatin1(c.choice));
         dialogs_->clear();
         click(form->Btn_Apply);
         EXPECT_TRUE(dialogs_->shown.isEmpty());

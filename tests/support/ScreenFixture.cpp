@@ -125,6 +125,24 @@ void ScreenTest::choose(QComboBox* box, const QString& text)
     ASSERT_EQ(box->currentText(), text);
 }
 
+void ScreenTest::chooseWithKeys(QComboBox* box, int item)
+{
+    ASSERT_TRUE(item >= 0 && item < box->count()) << box->objectName().toStdString() << " has no item " << item;
+    ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+    box->setFocus(Qt::TabFocusReason);
+    while (box->currentIndex() < item)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > item)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+void ScreenTest::chooseWithKeys(QComboBox* box, const QString& text)
+{
+    const int item = box->findText(text, Qt::MatchExactly);
+    ASSERT_GE(item, 0) << text.toStdString() << " is not offered";
+    chooseWithKeys(box, item);
+}
+
 void ScreenTest::showActive(QWidget* form)
 {
     form->show();

@@ -58,6 +58,11 @@ protected:
     // user does: the combo reports one choice (activated). Fails the test
     // when the list does not offer it.
     static void choose(QComboBox* box, const QString& text);
+    // Steps the closed list to the item (its index, or the item showing
+    // `text`) with the arrow keys, one item a key, as a user does. Fails the
+    // test when the list does not offer it or is disabled.
+    static void chooseWithKeys(QComboBox* box, int item);
+    static void chooseWithKeys(QComboBox* box, const QString& text);
     // Shows the form and makes it the active window (so focus is real).
     static void showActive(QWidget* form);
     // Exactly one message box was shown since the recorder was last cleared.
