@@ -137,17 +137,6 @@ protected:
                           list->visualItemRect(list->topLevelItem(row)).center());
     }
 
-    static void choose(QComboBox* list, const QString& text)
-    {
-        const int item = list->findText(text, Qt::MatchExactly);
-        ASSERT_GE(item, 0) << text.toStdString();
-        list->setFocus(Qt::TabFocusReason);
-        while (list->currentIndex() < item)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > item)
-            QTest::keyClick(list, Qt::Key_Up);
-    }
-
     static void typeGateway(TFM_ARPSpoofing& form, const char* ip, const char* mac)
     {
         typeInto(form.Ed_IpAddress, QString::fromLatin1(ip));
@@ -268,12 +257,12 @@ TEST_F(ArpScreen, SwitchRuleFollowsTheChoice)
     expectEnabled({{form->CB_APPstatus, true}, {form->GB_AddGateway, false}, {form->GB_GatewayList, false},
                    {form->Btn_Add, false}, {form->Btn_Clear, false}, {form->Btn_Delall, false}});
 
-    choose(form->CB_APPstatus, "Enable");
+    chooseWithKeys(form->CB_APPstatus, "Enable");
     expectEnabled({{form->GB_AddGateway, true}, {form->GB_GatewayList, true}, {form->Btn_Add, true},
                    {form->Btn_Clear, true}, {form->Btn_Del, false}, {form->Btn_Delall, true}});
     clickRow(*form, 0);
     EXPECT_TRUE(form->Btn_Del->isEnabled());
-    choose(form->CB_APPstatus, "Disable");
+    chooseWithKeys(form->CB_APPstatus, "Disable");
     expectEnabled({{form->GB_AddGateway, false}, {form->Btn_Del, false}, {form->Btn_Delall, false}});
 
     // Without gateways "Delete all" stays locked.
@@ -288,7 +277,7 @@ TEST_F(ArpScreen, SwitchRuleFollowsTheChoice)
 TEST_F(ArpScreen, SaveWritesTheSwitchAlone)
 {
     auto form = open();
-    choose(form->CB_APPstatus, "Disable");
+    chooseWithKeys(form->CB_APPstatus, "Disable");
     sim_->clearJournal();
     click(form->Btn_Save);
     EXPECT_EQ(sets(), std::vector<std::string>{set(kSwitch + "=i:0")});
@@ -296,7 +285,7 @@ TEST_F(ArpScreen, SaveWritesTheSwitchAlone)
     EXPECT_EQ(sim_->value(kSwitch), "i:0");
 
     sim_->injectError(kSwitch, 5);
-    choose(form->CB_APPstatus, "Enable");
+    chooseWithKeys(form->CB_APPstatus, "Enable");
     click(form->Btn_Save);
     EXPECT_EQ(status(*form), "Save Error!");
     EXPECT_EQ(sim_->value(kSwitch), "i:0");
