@@ -125,16 +125,6 @@ protected:
 
     static QString status(VtStatusBar* bar) { return bar->panelText(0); }
 
-    // Chooses an item of a drop-down list with the keyboard, as a user does.
-    static void choose(QComboBox* box, int item)
-    {
-        box->setFocus(Qt::TabFocusReason);
-        while (box->currentIndex() < item)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > item)
-            QTest::keyClick(box, Qt::Key_Up);
-    }
-
     static void showPage(TFM_DHCP& form, int page)
     {
         QTabBar* tabs = form.PageControl1->tabBar();

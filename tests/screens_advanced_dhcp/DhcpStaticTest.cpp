@@ -419,7 +419,7 @@ TEST_F(DhcpStaticScreen, DisabledStaticSwitchWritesTheSwitchAlone)
 {
     putLease(1, "printer", "192.168.0.20", "00A0C9112233");
     auto form = openStaticPage();
-    choose(form->CB_Fuction2, TFM_DHCP::ItemDisable);
+    chooseWithKeys(form->CB_Fuction2, TFM_DHCP::ItemDisable);
     EXPECT_FALSE(form->ED_StaticAssignIP->isEnabled());
     EXPECT_FALSE(form->User_ListView->isEnabled());
     click(form->Btn_Add);

@@ -262,7 +262,7 @@ TEST_F(DhcpScreen, DisableWritesTheSwitchAlone)
 {
     auto form = open();
     sim_->clearJournal();
-    choose(form->CB_Fuction1, TFM_DHCP::ItemDisable);
+    chooseWithKeys(form->CB_Fuction1, TFM_DHCP::ItemDisable);
     for (VtEdit* e : {form->Ed_IPAF, form->Ed_PoolRan, form->Ed_SubMask, form->Ed_Gateway, form->Ed_Wins,
                       form->Ed_DNS, form->Ed_Lease})
         EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
@@ -271,7 +271,7 @@ TEST_F(DhcpScreen, DisableWritesTheSwitchAlone)
     EXPECT_EQ(sets(), std::vector<std::string>{switchSet(0)});
     EXPECT_EQ(status(form->StatusBar1), "Setting Success!");
 
-    choose(form->CB_Fuction1, TFM_DHCP::ItemEnable);
+    chooseWithKeys(form->CB_Fuction1, TFM_DHCP::ItemEnable);
     EXPECT_TRUE(form->Ed_IPAF->isEnabled());
     EXPECT_TRUE(form->Bt_Apply->isEnabled());
 }
