@@ -47,16 +47,6 @@ protected:
 
     static QString status(const TFM_LanCfg& form) { return form.StatusBar->panelText(0); }
 
-    // Chooses an item of "Get IP From" with the keyboard, as a user does.
-    static void choose(TFM_LanCfg& form, int item)
-    {
-        form.CB_IPFrom->setFocus(Qt::TabFocusReason);
-        while (form.CB_IPFrom->currentIndex() < item)
-            QTest::keyClick(form.CB_IPFrom, Qt::Key_Down);
-        while (form.CB_IPFrom->currentIndex() > item)
-            QTest::keyClick(form.CB_IPFrom, Qt::Key_Up);
-    }
-
     static void fill(TFM_LanCfg& form, const QString& address, const QString& mask, const QString& gateway)
     {
         typeInto(form.ED_IpAddr, address);
@@ -132,7 +122,7 @@ TEST_F(LanScreen, FromDhcpToStaticWritesModeThenAddresses)
     EXPECT_FALSE(addressRowsShown(*form));
     EXPECT_EQ(form->ED_DefGw->text(), "") << "0.0.0.0 is shown as an empty box";
 
-    choose(*form, TFM_LanCfg::ModeStatic);
+    chooseWithKeys(form->CB_IPFrom, TFM_LanCfg::ModeStatic);
     EXPECT_TRUE(addressRowsShown(*form));
     fill(*form, "10.1.2.3", "255.255.0.0", "10.1.0.1");
     sim_->clearJournal();
@@ -151,7 +141,7 @@ TEST_F(LanScreen, FromDhcpToStaticWritesModeThenAddresses)
 TEST_F(LanScreen, EachSaveWritesOnlyWhatChangedInKind)
 {
     auto form = open();
-    choose(*form, TFM_LanCfg::ModeDynamic);
+    chooseWithKeys(form->CB_IPFrom, TFM_LanCfg::ModeDynamic);
     EXPECT_FALSE(addressRowsShown(*form));
     click(form->BT_LanCfgOk);
     EXPECT_EQ(status(*form), "Set OK!");
@@ -162,7 +152,7 @@ TEST_F(LanScreen, EachSaveWritesOnlyWhatChangedInKind)
     EXPECT_EQ(sets().size(), 1u) << "a second Save with DHCP writes nothing";
     EXPECT_EQ(status(*form), "") << "and shows no text";
 
-    choose(*form, TFM_LanCfg::ModeStatic);
+    chooseWithKeys(form->CB_IPFrom, TFM_LanCfg::ModeStatic);
     EXPECT_TRUE(addressRowsShown(*form));
     click(form->BT_LanCfgOk);
     EXPECT_EQ(sets(), (std::vector<std::string>{modeSet(2), modeSet(1),
@@ -228,7 +218,7 @@ TEST_F(LanScreen, FailedWriteKeepsTheLoadedMode)
 {
     auto form = open();
     sim_->injectError(kMode, 5);
-    choose(*form, TFM_LanCfg::ModeDynamic);
+    chooseWithKeys(form->CB_IPFrom, TFM_LanCfg::ModeDynamic);
     click(form->BT_LanCfgOk);
     EXPECT_EQ(status(*form), "Set Error!");
     EXPECT_EQ(form->LoadedMode, TFM_LanCfg::ModeStatic);
@@ -241,7 +231,7 @@ TEST_F(LanScreen, FailedWriteKeepsTheLoadedMode)
 
     sim_->clearJournal();
     sim_->injectError(kMode, 5);
-    choose(*form, TFM_LanCfg::ModeStatic);
+    chooseWithKeys(form->CB_IPFrom, TFM_LanCfg::ModeStatic);
     click(form->BT_LanCfgOk);
     EXPECT_EQ(status(*form), "Set Error!");
     EXPECT_EQ(sets(), std::vector<std::string>{modeSet(1)});
