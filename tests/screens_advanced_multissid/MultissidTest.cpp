@@ -124,17 +124,6 @@ protected:
         return out;
     }
 
-    static void choose(QComboBox* list, const QString& text)
-    {
-        const int item = list->findText(text, Qt::MatchExactly);
-        ASSERT_GE(item, 0) << text.toStdString();
-        list->setFocus(Qt::TabFocusReason);
-        while (list->currentIndex() < item)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > item)
-            QTest::keyClick(list, Qt::Key_Up);
-    }
-
     static void clickEntry(VtListView* list, int row)
     {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
@@ -143,19 +132,19 @@ protected:
     // A new open network at index "SSID n" named `ssid`.
     void fillOpen(TFM_MultiSSIDNewForm& form, int n, const QString& ssid)
     {
-        choose(form.CB_Index, QStringLiteral("SSID %1").arg(n));
+        chooseWithKeys(form.CB_Index, QStringLiteral("SSID %1").arg(n));
         typeInto(form.Ed_SSID, ssid);
-        choose(form.CB_SSIDSecurityMode, QStringLiteral("Open System"));
+        chooseWithKeys(form.CB_SSIDSecurityMode, QStringLiteral("Open System"));
     }
 
     // The same with a 64-bit HEX key at key index "First".
     void fillWep(TFM_MultiSSIDNewForm& form, int n, const QString& ssid, const QString& key)
     {
         fillOpen(form, n, ssid);
-        choose(form.CB_MssidEncryption, QStringLiteral("Enabled"));
-        choose(form.CB_KeyType, QStringLiteral("HEX"));
-        choose(form.CB_WepEncryp, QStringLiteral("64Bits"));
-        choose(form.CB_DefaultKey, QStringLiteral("First"));
+        chooseWithKeys(form.CB_MssidEncryption, QStringLiteral("Enabled"));
+        chooseWithKeys(form.CB_KeyType, QStringLiteral("HEX"));
+        chooseWithKeys(form.CB_WepEncryp, QStringLiteral("64Bits"));
+        chooseWithKeys(form.CB_DefaultKey, QStringLiteral("First"));
         typeInto(form.Ed_Key, key);
         typeInto(form.Ed_ConfirmKey, key);
     }
@@ -241,12 +230,12 @@ TEST_F(MultiSsidScreen, AddWpa2PersonalWritesOneSetAtItsRowWithThePassphraseOnly
         preset({3, 0, "", 6, 0});
         sim_->setValue(cell(11, 3), 's', "devicepass1");
         auto form = open();
-        choose(form->CB_Index, QStringLiteral("SSID 2"));
+        chooseWithKeys(form->CB_Index, QStringLiteral("SSID 2"));
         EXPECT_EQ(form->Ed_ConfirmPass->text(), QStringLiteral("devicepass1"));
         typeInto(form->Ed_SSID, QStringLiteral("staff"));
-        choose(form->CB_SSIDSecurityMode, QStringLiteral("WPA-Personal"));
-        choose(form->CB_WPAMode, QStringLiteral("WPA2 Only"));
-        choose(form->CB_CipherType, QStringLiteral("AES"));
+        chooseWithKeys(form->CB_SSIDSecurityMode, QStringLiteral("WPA-Personal"));
+        chooseWithKeys(form->CB_WPAMode, QStringLiteral("WPA2 Only"));
+        chooseWithKeys(form->CB_CipherType, QStringLiteral("AES"));
         typeInto(form->Ed_UpdateInterval, QStringLiteral("600"));
         if (c.typed) {
             typeInto(form->Ed_Passphrase, QString::fromLatin1(c.typed));
@@ -306,14 +295,14 @@ TEST_F(MultiSsidScreen, SsidAndKeyChecksRefuseBeforeWriting)
         SCOPED_TRACE(c.message);
         preset({6, 0, c.deviceSsid ? c.deviceSsid : "", 1, 0});
         auto form = open();
-        choose(form->CB_Index, QStringLiteral("SSID 5"));
+        chooseWithKeys(form->CB_Index, QStringLiteral("SSID 5"));
         if (c.ssid)
             typeInto(form->Ed_SSID, QString::fromUtf8(c.ssid));
-        choose(form->CB_SSIDSecurityMode, QStringLiteral("Open System"));
+        chooseWithKeys(form->CB_SSIDSecurityMode, QStringLiteral("Open System"));
         if (c.key) {
-            choose(form->CB_MssidEncryption, QStringLiteral("Enabled"));
-            choose(form->CB_KeyType, QString::fromLatin1(c.keyType));
-            choose(form->CB_WepEncryp, QString::fromLatin1(c.size));
+            chooseWithKeys(form->CB_MssidEncryption, QStringLiteral("Enabled"));
+            chooseWithKeys(form->CB_KeyType, QString::fromLatin1(c.keyType));
+            chooseWithKeys(form->CB_WepEncryp, QString::fromLatin1(c.size));
             typeInto(form->Ed_Key, QString::fromLatin1(c.key));
             typeInto(form->Ed_ConfirmKey, QString::fromLatin1(c.confirm));
         }
@@ -355,9 +344,9 @@ TEST_F(MultiSsidScreen, PassphraseAndRadiusChecks)
         SCOPED_TRACE(c.message);
         sim_->setValue(cell(11, 4), 's', c.devicePassphrase);
         auto form = open();
-        choose(form->CB_Index, QStringLiteral("SSID 3"));
+        chooseWithKeys(form->CB_Index, QStringLiteral("SSID 3"));
         typeInto(form->Ed_SSID, QStringLiteral("net"));
-        choose(form->CB_SSIDSecurityMode, QString::fromLatin1(c.security));
+        chooseWithKeys(form->CB_SSIDSecurityMode, QString::fromLatin1(c.security));
         typeInto(QString::fromLatin1(c.security) == QLatin1String("802.1x") ? form->Ed_KeyUpdate
                                                                            : form->Ed_UpdateInterval,
                  QString::fromLatin1(c.interval));
@@ -408,11 +397,11 @@ TEST_F(MultiSsidScreen, DuplicateNamesOfEnabledRowsAreRefused)
 TEST_F(MultiSsidScreen, PeriodicalRekeyingNotesTheNewKeyOnceAfterTheReadBack)
 {
     auto form = open();
-    choose(form->CB_Index, QStringLiteral("SSID 2"));
+    chooseWithKeys(form->CB_Index, QStringLiteral("SSID 2"));
     typeInto(form->Ed_SSID, QStringLiteral("rekeyed"));
-    choose(form->CB_SSIDSecurityMode, QStringLiteral("WPA-Personal"));
+    chooseWithKeys(form->CB_SSIDSecurityMode, QStringLiteral("WPA-Personal"));
     typeInto(form->Ed_UpdateInterval, QStringLiteral("3600"));
-    choose(form->CB_AutoRekeyType, QStringLiteral("Periodical Key Change "));
+    chooseWithKeys(form->CB_AutoRekeyType, QStringLiteral("Periodical Key Change "));
     typeInto(form->Ed_TimeInterval, QStringLiteral("24"));
     click(form->AddButton);
     EXPECT_EQ(form->StatusBar->panelText(0), QStringLiteral("Save SSID...!"));
@@ -462,7 +451,7 @@ TEST_F(MultiSsidScreen, EnablingInWdsModeWarnsOnceAndThePrimaryWritesOnlyItsPrio
     expectOneBox("If you enable Multi-SSID, AP Mode will be set to 'Access Point'!", "Warning");
     click(form->IfEnabMuSSID);
     click(form->Chk_MultiPri);
-    choose(form->Cbox_Priority, QStringLiteral("5"));
+    chooseWithKeys(form->Cbox_Priority, QStringLiteral("5"));
     click(form->AddButton);
     ASSERT_TRUE(written(*form));
     EXPECT_EQ(sets(), (std::vector<std::string>{"SET v2c " + kApMode + "=i:1", "SET v2c " + cell(16, 1) + "=i:5"}));
@@ -490,7 +479,7 @@ TEST_F(MultiSsidScreen, SecurityListsFollowTheApMode)
         SCOPED_TRACE(c.apMode);
         sim_->setValue(kApMode, 'i', c.apMode);
         auto form = open();
-        choose(form->CB_Index, QStringLiteral("SSID 1"));
+        chooseWithKeys(form->CB_Index, QStringLiteral("SSID 1"));
         EXPECT_EQ(items(form->CB_SSIDSecurityMode), c.security);
         EXPECT_EQ(items(form->CB_WPAMode), c.wpa);
         EXPECT_EQ(items(form->CB_CipherType), c.cipher);
@@ -504,7 +493,7 @@ TEST_F(MultiSsidScreen, SecurityListsFollowTheApMode)
 TEST_F(MultiSsidScreen, TypingAnSsidStopsAt32Characters)
 {
     auto form = open();
-    choose(form->CB_Index, QStringLiteral("SSID 5"));
+    chooseWithKeys(form->CB_Index, QStringLiteral("SSID 5"));
     typeInto(form->Ed_SSID, QString(33, QLatin1Char('a')));
     EXPECT_EQ(form->Ed_SSID->text(), QString(32, QLatin1Char('a')));
 }
@@ -617,7 +606,7 @@ TEST_F(MultiSsidScreen, ARefusedRowWriteIsShownAndTheFormStaysUsable)
     EXPECT_NE(status(*form), QStringLiteral("Save SSID...!"));
     EXPECT_NE(status(*form), QStringLiteral("Get OK!"));
     EXPECT_EQ(entries(*form).size(), 2u);
-    choose(form->CB_Index, QStringLiteral("SSID 1"));
+    chooseWithKeys(form->CB_Index, QStringLiteral("SSID 1"));
     EXPECT_EQ(form->Ed_SSID->text(), QStringLiteral("guest"));
     EXPECT_EQ(form->CB_SSIDSecurityMode->currentText(), QStringLiteral("WPA-Personal"));
 }
