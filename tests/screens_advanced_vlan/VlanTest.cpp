@@ -179,18 +179,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 
-    // Chooses the item with this text with the keyboard, as a user does.
-    static void choose(QComboBox* list, const QString& text)
-    {
-        const int item = list->findText(text, Qt::MatchExactly);
-        ASSERT_GE(item, 0) << text.toStdString();
-        list->setFocus(Qt::TabFocusReason);
-        while (list->currentIndex() < item)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > item)
-            QTest::keyClick(list, Qt::Key_Up);
-    }
-
     // Types a VLAN into the Add/Edit page (radio buttons as given) and saves.
     void addVlan(TFM_VlanSetting& form, const Vlan& v)
     {
@@ -577,7 +565,7 @@ TEST_F(VlanScreen, DynamicModeLocksTheEditingPagesWhateverTheSwitch)
                 EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << " after " << after;
         };
         expectLocked("opening");
-        choose(form->CB_VlanStatus, "Enable");
+        chooseWithKeys(form->CB_VlanStatus, "Enable");
         expectLocked("Enable");
         choosePage(*form, TFM_VlanSetting::PageEditVlan);
         expectLocked("a page change");
@@ -586,7 +574,7 @@ TEST_F(VlanScreen, DynamicModeLocksTheEditingPagesWhateverTheSwitch)
         expectLocked("a click on an entry");
         click(form->Btn_VlanEdit);
         expectLocked("Edit");
-        choose(form->CB_VlanStatus, "Disable");
+        chooseWithKeys(form->CB_VlanStatus, "Disable");
         expectLocked("Disable");
     }
 }
@@ -600,7 +588,7 @@ TEST_F(VlanScreen, WithVlansOnNoSsidPortCanBeTagged)
         if (w != form->Btn_PvidApply)
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
-    choose(form->CB_VlanStatus, "Enable");
+    chooseWithKeys(form->CB_VlanStatus, "Enable");
     choosePage(*form, TFM_VlanSetting::PageEditVlan);
     for (int i = 0; i < 18; ++i) {
         const bool ssid = i >= 2 && i <= 9;
@@ -650,15 +638,15 @@ TEST_F(VlanScreen, EnablingWarnsOncePerOpeningAboutWhatTheDeviceWillChange)
             choosePage(*form, TFM_VlanSetting::PageVlanList);
         }
         EXPECT_TRUE(dialogs_->shown.isEmpty());
-        choose(form->CB_VlanStatus, "Enable");
+        chooseWithKeys(form->CB_VlanStatus, "Enable");
         if (c.warning)
             expectOneBox(c.warning, "Warning");
         else
             EXPECT_TRUE(dialogs_->shown.isEmpty());
 
         dialogs_->clear();
-        choose(form->CB_VlanStatus, "Disable");
-        choose(form->CB_VlanStatus, "Enable");
+        chooseWithKeys(form->CB_VlanStatus, "Disable");
+        chooseWithKeys(form->CB_VlanStatus, "Enable");
         choosePage(*form, TFM_VlanSetting::PageEditVlan);
         EXPECT_TRUE(dialogs_->shown.isEmpty());
         dialogs_->clear();
@@ -727,7 +715,7 @@ TEST_F(VlanScreen, EnablingVlansEndsClientAndWdsModeAndTheVlanLimitOfTheDevice)
         sim_->setValue(kApMode, 'i', c.apMode);
         sim_->setValue(kLimit, 'i', c.limit);
         auto form = open();
-        choose(form->CB_VlanStatus, "Enable");
+        chooseWithKeys(form->CB_VlanStatus, "Enable");
         click(form->Btn_Save);
         EXPECT_EQ(sim_->value(kApMode), c.apModeAfter);
         EXPECT_EQ(sim_->value(kLimit), c.limitAfter);
@@ -885,7 +873,7 @@ TEST_F(VlanScreen, PvidSaveWithAutoAssignOrVlansOffWritesLess)
         // Auto assign: the boxes are locked and not written.
         auto form = open();
         choosePage(*form, TFM_VlanSetting::PagePvid);
-        choose(form->CB_PvidAutoStatus, "Enable");
+        chooseWithKeys(form->CB_PvidAutoStatus, "Enable");
         for (VtEdit* box : form->PvidBoxes)
             EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
         click(form->Btn_PvidApply);
@@ -895,14 +883,14 @@ TEST_F(VlanScreen, PvidSaveWithAutoAssignOrVlansOffWritesLess)
         EXPECT_EQ(form->PageControl1->currentIndex(), TFM_VlanSetting::PageVlanList);
 
         choosePage(*form, TFM_VlanSetting::PagePvid);
-        choose(form->CB_PvidAutoStatus, "Disable");
+        chooseWithKeys(form->CB_PvidAutoStatus, "Disable");
         for (VtEdit* box : form->PvidBoxes)
             EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
     }
     {
         // VLANs off: the switch alone, whatever the boxes hold.
         auto form = open();
-        choose(form->CB_VlanStatus, "Disable");
+        chooseWithKeys(form->CB_VlanStatus, "Disable");
         choosePage(*form, TFM_VlanSetting::PagePvid);
         EXPECT_FALSE(form->Ed_PvidLan->isEnabled());
         form->Ed_PvidLan->setText(QStringLiteral("0"));
@@ -930,7 +918,7 @@ TEST_F(VlanScreen, SilentDeviceOpensEmptyAndAPvidSaveReportsTheError)
     // Nothing read: VLANs count as off and nothing can be edited.
     EXPECT_FALSE(form->AddButton->isEnabled());
 
-    choose(form->CB_VlanStatus, "Enable");
+    chooseWithKeys(form->CB_VlanStatus, "Enable");
     choosePage(*form, TFM_VlanSetting::PagePvid);
     for (VtEdit* box : form->PvidBoxes)
         typeInto(box, "5");
