@@ -93,16 +93,6 @@ protected:
     }
 
     static void choose(VtRadioGroup* row, int item) { click(row->button(item)); }
-
-    // Chooses the item with the keyboard, as a user does.
-    static void chooseByKeys(QComboBox* list, int item)
-    {
-        list->setFocus(Qt::TabFocusReason);
-        while (list->currentIndex() < item)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > item)
-            QTest::keyClick(list, Qt::Key_Up);
-    }
 };
 
 TEST_F(WlanPartitionScreen, OpensWithTheDeviceValuesInFourReads)
@@ -226,14 +216,14 @@ TEST_F(WlanPartitionScreen, BlockingEthernetTrafficWarnsOnEachChangeAndStillSave
 {
     const char* warning = "AP will block all multicast/broadcast packets from Ethernet to wireless,except DHCP'S !";
     auto form = open();
-    chooseByKeys(form->CB_WLANAccess, 0);  // "Disable"
+    chooseWithKeys(form->CB_WLANAccess, 0);  // "Disable"
     expectOneBox(warning, "Warning");
     EXPECT_EQ(form->CB_WLANAccess->currentText(), "Disable");
 
     dialogs_->clear();
-    chooseByKeys(form->CB_WLANAccess, 1);  // back to "Enable": no warning
+    chooseWithKeys(form->CB_WLANAccess, 1);  // back to "Enable": no warning
     EXPECT_TRUE(dialogs_->shown.isEmpty());
-    chooseByKeys(form->CB_WLANAccess, 0);  // "Disable" again: warned again
+    chooseWithKeys(form->CB_WLANAccess, 0);  // "Disable" again: warned again
     expectOneBox(warning, "Warning");
 
     click(form->Btn_Apply);
