@@ -220,11 +220,9 @@ void TFM_MultiSSIDNewForm::BuildForm()
     CB_AutoRekeyType = newList(GB_Pass, "CB_AutoRekeyType");
     CB_TimeWeek = newList(GB_Pass, "CB_TimeWeek");
     CB_TimeHour = newList(GB_Pass, "CB_TimeHour");
-    for (int h = 0; h < 24; ++h)
-        CB_TimeHour->addItem(QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')));
+    ScreenForm::fillNumbers(CB_TimeHour, 0, 23, 2);
     CB_TimeSec = newList(GB_Pass, "CB_TimeSec");
-    for (int m = 0; m < 60; ++m)
-        CB_TimeSec->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    ScreenForm::fillNumbers(CB_TimeSec, 0, 59, 2);
     Ed_TimeInterval = newEdit(GB_Pass, "Ed_TimeInterval", 50);
     Ed_KeyUpdate = newEdit(GB_Pass, "Ed_KeyUpdate", 80);
     GB_Radius = ScreenForm::newGroup(GB_Pass, "GB_Radius", QStringLiteral("Primary RADIUS Server Setting"));
@@ -264,11 +262,7 @@ void TFM_MultiSSIDNewForm::BuildForm()
     DelButton = ScreenForm::newButton(GB_List, "DelButton", QStringLiteral("Delete"));
     auto* listBox = new QVBoxLayout(GB_List);
     listBox->addWidget(LV_MultiSSID_User);
-    auto* listButtons = new QHBoxLayout;
-    listButtons->addStretch(1);
-    listButtons->addWidget(AddButton);
-    listButtons->addWidget(DelButton);
-    listBox->addLayout(listButtons);
+    listBox->addLayout(ScreenForm::newButtonRow({AddButton, DelButton}, Qt::AlignRight));
 
     ApplyBtn = ScreenForm::newButton(this, "ApplyBtn", QStringLiteral("Save"));
     CancelBtn = ScreenForm::newButton(this, "CancelBtn", QStringLiteral("Cancel"));
@@ -276,28 +270,23 @@ void TFM_MultiSSIDNewForm::BuildForm()
     StatusBar->addPanel(400);
 
     // Hidden holders.
-    MulSSIDListView = ListRefresh::newReportList(this, "MulSSIDListView", {});
-    LV_RadiusServer = ListRefresh::newReportList(this, "LV_RadiusServer", {});
-    LB_IfIndex = newHolder(this, "LB_IfIndex");
-    LB_Index = newHolder(this, "LB_Index");
-    LB_RadIfIndex = newHolder(this, "LB_RadIfIndex");
-    LB_RadIndex = newHolder(this, "LB_RadIndex");
-    CB_IdvState = newList(this, "CB_IdvState");
-    CB_dot11Authentication = newList(this, "CB_dot11Authentication");
-    CB_Clipher = newList(this, "CB_Clipher");
-    CB_ApMode = newList(this, "CB_ApMode");
-    CB_VlanStatus = newList(this, "CB_VlanStatus");
-    CB_MssidState = newList(this, "CB_MssidState");
-    CB_PriorityState = newList(this, "CB_PriorityState");
-    Cbox_MultiRadser = newList(this, "Cbox_MultiRadser");
-    Ed_TimeStart = newEdit(this, "Ed_TimeStart", 40);
-    Ed_AutoRekeyPassphrase = newEdit(this, "Ed_AutoRekeyPassphrase", 40);
-    for (QWidget* w : std::initializer_list<QWidget*>{MulSSIDListView, LV_RadiusServer, LB_IfIndex, LB_Index,
-                                                      LB_RadIfIndex, LB_RadIndex, CB_IdvState, CB_dot11Authentication,
-                                                      CB_Clipher, CB_ApMode, CB_VlanStatus, CB_MssidState,
-                                                      CB_PriorityState, Cbox_MultiRadser, Ed_TimeStart,
-                                                      Ed_AutoRekeyPassphrase})
-        w->hide();
+    using ScreenForm::hidden;
+    MulSSIDListView = hidden(ListRefresh::newReportList(this, "MulSSIDListView", {}));
+    LV_RadiusServer = hidden(ListRefresh::newReportList(this, "LV_RadiusServer", {}));
+    LB_IfIndex = hidden(newHolder(this, "LB_IfIndex"));
+    LB_Index = hidden(newHolder(this, "LB_Index"));
+    LB_RadIfIndex = hidden(newHolder(this, "LB_RadIfIndex"));
+    LB_RadIndex = hidden(newHolder(this, "LB_RadIndex"));
+    CB_IdvState = hidden(newList(this, "CB_IdvState"));
+    CB_dot11Authentication = hidden(newList(this, "CB_dot11Authentication"));
+    CB_Clipher = hidden(newList(this, "CB_Clipher"));
+    CB_ApMode = hidden(newList(this, "CB_ApMode"));
+    CB_VlanStatus = hidden(newList(this, "CB_VlanStatus"));
+    CB_MssidState = hidden(newList(this, "CB_MssidState"));
+    CB_PriorityState = hidden(newList(this, "CB_PriorityState"));
+    Cbox_MultiRadser = hidden(newList(this, "Cbox_MultiRadser"));
+    Ed_TimeStart = hidden(newEdit(this, "Ed_TimeStart", 40));
+    Ed_AutoRekeyPassphrase = hidden(newEdit(this, "Ed_AutoRekeyPassphrase", 40));
     for (VtEdit* box : {Ed_Key, Ed_ConfirmKey, Ed_Passphrase, Ed_ConfirmPass, Edt_RadiusSecret})
         box->setEchoMode(QLineEdit::Password);
 
