@@ -252,17 +252,9 @@ void TFM_RogueAP::FormCreate()
     SurveyRequest =
         ListRefresh::newRequest(this, VtSNMPVarList(RogueSurveyVars, MVT_UMV, 1), kRogueTimeout, false,
                                 [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { SurveyLoadDone(s, r); });
+    // A refused write shows in the bar; the remaining entries are still written.
     auto blocking = [this](const VtSNMPVariable* vars) {
-        auto* request = new VtSNMPRequest2Edits(this);
-        request->Request.VarList = VtSNMPVarList(vars, SVT_SV);
-        request->Asynchronous = false;
-        request->Request.Timeout = kRogueTimeout;
-        // A refused write shows in the bar; the remaining entries are still written.
-        request->Request.OnResult = [this](VtSNMPError* result) {
-            if (result->Code != 0)
-                ShowStatus(QString::fromStdString(result->Message));
-        };
-        return request;
+        return ScreenForm::newBlockingRequest(this, VtSNMPVarList(vars, SVT_SV), kRogueTimeout, StatusBar);
     };
     AddtoValidRequest = blocking(RogueAddtoValidVars);
     AddtoNeighRequest = blocking(RogueAddtoNeighborVars);
