@@ -424,12 +424,8 @@ void TFM_DHCP::Rebuild(VtSNMPRequest2Edits*& request, const VtSNMPVariable* vars
     // The old object goes first: it hands its boxes back (input checkers
     // included) before the new one takes them.
     delete request;
-    request = NewRequest(vars, itemType, 0, false, timeout);
-    // Blocking requests report a failed answer here; the bar shows it.
-    request->Request.OnResult = [this, bar](VtSNMPError* result) {
-        if (result->Code != 0)
-            ShowStatus(bar, QString::fromStdString(result->Message));
-    };
+    // A failed answer shows in the bar.
+    request = ScreenForm::newBlockingRequest(this, VtSNMPVarList(vars, itemType), timeout, bar);
 }
 
 void TFM_DHCP::FormCreate()
