@@ -466,10 +466,9 @@ bool TFM_RogueAP::AnyEntryChecked() const
 
 void TFM_RogueAP::SetControlsEnabled(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Btn_Detect, Btn_SetValid, Btn_SetNeigh, Btn_SetRogue, Btn_SetNew,
-                                                      Btn_Apply, CB_OperatorType, AP_UserListView, RB_MarkAllValid,
-                                                      RB_MarkAllRogue, CheckBox_SelectAll})
-        w->setEnabled(enabled);
+    ScreenForm::setEnabled({Btn_Detect, Btn_SetValid, Btn_SetNeigh, Btn_SetRogue, Btn_SetNew, Btn_Apply,
+                            CB_OperatorType, AP_UserListView, RB_MarkAllValid, RB_MarkAllRogue, CheckBox_SelectAll},
+                           enabled);
 }
 
 void TFM_RogueAP::ShowStatus(const QString& text)
