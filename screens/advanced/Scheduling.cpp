@@ -155,12 +155,6 @@ VtEdit* newTimeBox(QWidget* parent, const char* name)
     return box;
 }
 
-void enableAll(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* w : widgets)
-        w->setEnabled(enabled);
-}
-
 // Only the digits 0-9.
 bool allDigits(const QString& text)
 {
@@ -519,11 +513,11 @@ QCheckBox* TFM_Scheduling::DayBox(int day) const
 void TFM_Scheduling::ApplyEntryMode(int mode)
 {
     EntryMode = mode;
-    enableAll({Btn_Clear, Btn_Apply}, true);
+    ScreenForm::setEnabled({Btn_Clear, Btn_Apply}, true);
     Btn_Add->setEnabled(mode <= EntryStart);
     Btn_Del->setEnabled(mode == EntryListed);
     if (!SwitchEnabled()) {
-        enableAll({Btn_Add, Btn_Clear, Btn_Del}, false);
+        ScreenForm::setEnabled({Btn_Add, Btn_Clear, Btn_Del}, false);
         Btn_Apply->setEnabled(true);
     }
 }
@@ -531,10 +525,11 @@ void TFM_Scheduling::ApplyEntryMode(int mode)
 void TFM_Scheduling::ApplySwitchRule()
 {
     const bool on = SwitchEnabled();
-    enableAll({Cbox_SchIndex, Ed_ScheduleName, RB_Week, RB_Day, CheckBox_Sun, CheckBox_Mon, CheckBox_Tue,
-               CheckBox_Wed, CheckBox_Thu, CheckBox_Fri, CheckBox_Sat, CheckBox_AllDay, Ed_StartHour, Ed_StartMinute,
-               Ed_EndHour, Ed_EndMinute, Btn_Add, Btn_Clear, Btn_Del, User_ListView, chk_Over},
-              on);
+    ScreenForm::setEnabled({Cbox_SchIndex, Ed_ScheduleName, RB_Week, RB_Day, CheckBox_Sun, CheckBox_Mon,
+                            CheckBox_Tue, CheckBox_Wed, CheckBox_Thu, CheckBox_Fri, CheckBox_Sat, CheckBox_AllDay,
+                            Ed_StartHour, Ed_StartMinute, Ed_EndHour, Ed_EndMinute, Btn_Add, Btn_Clear, Btn_Del,
+                            User_ListView, chk_Over},
+                           on);
     Btn_Apply->setEnabled(true);
     if (!on)
         return;
@@ -610,9 +605,9 @@ void TFM_Scheduling::ApplyAllDayRule()
     if (CheckBox_AllDay->isChecked()) {
         for (VtEdit* box : {Ed_StartHour, Ed_StartMinute, Ed_EndHour, Ed_EndMinute})
             box->clear();
-        enableAll(times, false);
+        ScreenForm::setEnabled(times, false);
     } else if (CheckBox_AllDay->isEnabled()) {
-        enableAll(times, true);
+        ScreenForm::setEnabled(times, true);
     }
 }
 
