@@ -62,11 +62,9 @@ TFM_Sytem::TFM_Sytem(QWidget* owner) : QDialog(owner)
     StatusBar = ScreenForm::newStatusBar(this);
     StatusBar->setSimplePanel(true);
 
-    CB_Restart = ScreenForm::newList(this, "CB_Restart");
-    CB_Restore = ScreenForm::newList(this, "CB_Restore");
-    Cbox_LanguagePack = ScreenForm::newList(this, "Cbox_LanguagePack");
-    for (QComboBox* holder : {CB_Restart, CB_Restore, Cbox_LanguagePack})
-        holder->hide();
+    CB_Restart = ScreenForm::hidden(ScreenForm::newList(this, "CB_Restart"));
+    CB_Restore = ScreenForm::hidden(ScreenForm::newList(this, "CB_Restore"));
+    Cbox_LanguagePack = ScreenForm::hidden(ScreenForm::newList(this, "Cbox_LanguagePack"));
 
     auto* grid = new QGridLayout;
     ScreenForm::addRow(grid, 0, QStringLiteral("Restart the Device"), Button1);
