@@ -61,8 +61,7 @@ TFM_LanCfg::TFM_LanCfg(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("FM_LanCfg"));
 
     constexpr int kEditWidth = 140;
-    CB_IPFrom = new QComboBox(this);
-    CB_IPFrom->setObjectName(QStringLiteral("CB_IPFrom"));
+    CB_IPFrom = ScreenForm::newList(this, "CB_IPFrom");
     ED_IpAddr = ScreenForm::newEdit(this, "ED_IpAddr", kEditWidth);
     ED_SubMask = ScreenForm::newEdit(this, "ED_SubMask", kEditWidth);
     ED_DefGw = ScreenForm::newEdit(this, "ED_DefGw", kEditWidth);
