@@ -61,12 +61,8 @@ TClientInformation::TClientInformation(QWidget* owner) : QDialog(owner)
     StatusBar = ScreenForm::newStatusBar(this);
     StatusBar->addPanel(50);
 
-    IfGetInfo0 = new QComboBox(this);
-    IfGetInfo0->setObjectName(QStringLiteral("IfGetInfo0"));
-    IfGetInfo0->hide();
-    CB_Band = new QComboBox(this);
-    CB_Band->setObjectName(QStringLiteral("CB_Band"));
-    CB_Band->hide();
+    IfGetInfo0 = ScreenForm::hidden(ScreenForm::newList(this, "IfGetInfo0"));
+    CB_Band = ScreenForm::hidden(ScreenForm::newList(this, "CB_Band"));
     ClientListView = new VtListView(this);
     ClientListView->setObjectName(QStringLiteral("ClientListView"));
     ClientListView->hide();
