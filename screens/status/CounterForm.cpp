@@ -38,12 +38,8 @@ CounterForm::CounterForm(const CounterScreenData& data, QWidget* owner) : QDialo
     }
     Btn_Refresh = ScreenForm::newButton(this, "Btn_Refresh", QStringLiteral("Refresh"));
     Btn_Clear = ScreenForm::newButton(this, "Btn_Clear", QStringLiteral("Clear"));
-    CB_Clear = new QComboBox(this);
-    CB_Clear->setObjectName(QStringLiteral("CB_Clear"));
-    CB_Clear->hide();
-    StatusBar1 = ScreenForm::newStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel(50);
+    CB_Clear = ScreenForm::hidden(ScreenForm::newList(this, "CB_Clear"));
+    StatusBar1 = ScreenForm::newPanelBar(this, "StatusBar1");
 
     auto* groups = new QGridLayout;
     groups->addWidget(transmitted, 0, 0);
