@@ -91,13 +91,9 @@ TFM_WDSInfo::TFM_WDSInfo(QWidget* owner) : QDialog(owner)
         {{"Name", 100}, {"MAC", 145}, {"Authentication", 130}, {"Signal", 120}, {"Status ", 80}});
     Btn_Refresh = ScreenForm::newButton(this, "Btn_Refresh", QStringLiteral("Refresh"));
     Btn_Close = ScreenForm::newButton(this, "Btn_Close", QStringLiteral("Close"));
-    StatusBar1 = ScreenForm::newStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->addPanel(50);
+    StatusBar1 = ScreenForm::newPanelBar(this, "StatusBar1");
 
-    IfGetInfo1 = new QComboBox(this);
-    IfGetInfo1->setObjectName(QStringLiteral("IfGetInfo1"));
-    IfGetInfo1->hide();
+    IfGetInfo1 = ScreenForm::hidden(ScreenForm::newList(this, "IfGetInfo1"));
     WDS_ListView = new VtListView(this);
     WDS_ListView->setObjectName(QStringLiteral("WDS_ListView"));
     WDS_ListView->hide();
