@@ -116,14 +116,6 @@ struct KeySizeRule {
 };
 const KeySizeRule kKeySizes[] = {{5, 10, "64bits"}, {13, 26, "128bits"}};
 
-QComboBox* newHiddenCombo(QWidget* form, const char* name)
-{
-    auto* box = new QComboBox(form);
-    box->setObjectName(QLatin1String(name));
-    box->hide();
-    return box;
-}
-
 QLabel* newValueLabel(QWidget* form, const char* name)
 {
     auto* label = new QLabel(form);
@@ -169,14 +161,15 @@ TFM_DevInfo::TFM_DevInfo(QWidget* owner) : QDialog(owner)
     StatusBar = ScreenForm::newStatusBar(this);
     StatusBar->setSimplePanel(true);
 
-    CB_Authentication = newHiddenCombo(this, "CB_Authentication");
-    CB_Encryption = newHiddenCombo(this, "CB_Encryption");
-    CB_CipherType = newHiddenCombo(this, "CB_CipherType");
-    CB_WepKeyEntryMethod = newHiddenCombo(this, "CB_WepKeyEntryMethod");
-    ED_Key = ScreenForm::newEdit(this, "ED_Key", 0);
-    ED_Key->hide();
-    CB_Band = newHiddenCombo(this, "CB_Band");
-    Cbox_Role = newHiddenCombo(this, "Cbox_Role");
+    // Hidden holders.
+    using ScreenForm::hidden;
+    CB_Authentication = hidden(ScreenForm::newList(this, "CB_Authentication"));
+    CB_Encryption = hidden(ScreenForm::newList(this, "CB_Encryption"));
+    CB_CipherType = hidden(ScreenForm::newList(this, "CB_CipherType"));
+    CB_WepKeyEntryMethod = hidden(ScreenForm::newList(this, "CB_WepKeyEntryMethod"));
+    ED_Key = hidden(ScreenForm::newEdit(this, "ED_Key", 0));
+    CB_Band = hidden(ScreenForm::newList(this, "CB_Band"));
+    Cbox_Role = hidden(ScreenForm::newList(this, "Cbox_Role"));
 
     QGridLayout* grid;
     QGroupBox* device = newGroup(this, QStringLiteral("Device Information"), grid);
