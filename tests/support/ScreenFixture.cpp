@@ -113,16 +113,23 @@ void ScreenTest::click(QWidget* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void ScreenTest::choose(QComboBox* box, const QString& text)
+void ScreenTest::choose(QComboBox* box, int item)
 {
-    const int item = box->findText(text);
-    ASSERT_GE(item, 0) << text.toStdString() << " is not offered";
+    ASSERT_TRUE(item >= 0 && item < box->count()) << box->objectName().toStdString() << " has no item " << item;
+    ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString();
     box->setFocus(Qt::TabFocusReason);
     box->showPopup();
     QAbstractItemView* view = box->view();
     view->setCurrentIndex(view->model()->index(item, box->modelColumn()));
     QTest::keyClick(view, Qt::Key_Return);
-    ASSERT_EQ(box->currentText(), text);
+    ASSERT_EQ(box->currentIndex(), item);
+}
+
+void ScreenTest::choose(QComboBox* box, const QString& text)
+{
+    const int item = box->findText(text);
+    ASSERT_GE(item, 0) << text.toStdString() << " is not offered";
+    choose(box, item);
 }
 
 void ScreenTest::chooseWithKeys(QComboBox* box, int item)

@@ -54,9 +54,11 @@ protected:
     // Replaces the box's text the way a user does: select all, then type.
     static void typeInto(QLineEdit* box, const QString& text);
     static void click(QWidget* button);
-    // Picks the item showing `text` from the open list and confirms it, as a
-    // user does: the combo reports one choice (activated). Fails the test
-    // when the list does not offer it.
+    // Picks the item (its index, or the item showing `text`) from the open
+    // list and confirms it, as a user does: the combo reports one choice
+    // (activated). Fails the test when the list does not offer it or is
+    // disabled.
+    static void choose(QComboBox* box, int item);
     static void choose(QComboBox* box, const QString& text);
     // Steps the closed list to the item (its index, or the item showing
     // `text`) with the arrow keys, one item a key, as a user does. Fails the
