@@ -169,17 +169,6 @@ protected:
         return out;
     }
 
-    // Picks a filter from the open list and confirms it, as a user does.
-    static void choose(QComboBox* box, int item)
-    {
-        box->setFocus(Qt::TabFocusReason);
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        view->setCurrentIndex(view->model()->index(item, box->modelColumn()));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_EQ(box->currentIndex(), item);
-    }
-
     static std::string set(const std::string& oid, int value) { return "SET v2c " + oid + "=i:" + std::to_string(value); }
 
     static void expectNoPolicyWritten()
