@@ -120,17 +120,6 @@ protected:
 
     static QString status(const TFM_QosSetting& form) { return form.StatusBar->panelText(0); }
 
-    // Picks an item from the open list of a drop-down box, as a user does.
-    static void choose(QComboBox* box, int item)
-    {
-        ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString();
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        view->setCurrentIndex(view->model()->index(item, 0));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_EQ(box->currentIndex(), item);
-    }
-
     static void clickEntry(TFM_QosSetting& form, int entry)
     {
         QTreeWidgetItem* item = form.LV_QosRulesUser->topLevelItem(entry);
