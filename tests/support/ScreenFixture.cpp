@@ -3,6 +3,7 @@
 #include "ScreenTftp.h"
 #include "SnmpEventProcessor.h"
 #include "VtMessages.h"
+#include "VtListView.h"
 #include "VtSession.h"
 
 #include <QAbstractItemView>
@@ -69,6 +70,18 @@ std::vector<std::string> ScreenTest::sets()
     return out;
 }
 
+bool ScreenTest::walkedAfterLastSet(const std::string& oidPrefix)
+{
+    bool walked = false;
+    for (const std::string& line : sim_->journal()) {
+        if (line.rfind("SET ", 0) == 0)
+            walked = false;
+        else if (line.rfind("GETNEXT v2c " + oidPrefix, 0) == 0)
+            walked = true;
+    }
+    return walked;
+}
+
 std::string ScreenTest::setLine(const std::vector<std::pair<std::string, std::string>>& varbinds)
 {
     std::string line = "SET v2c";
@@ -91,6 +104,18 @@ QStringList ScreenTest::items(const QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         out << box->itemText(i);
     return out;
+}
+
+std::vector<std::vector<std::string>> ScreenTest::listedRows(const VtListView* list)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        std::vector<std::string> cells;
+        for (const QString& c : list->rowCells(r))
+            cells.push_back(c.toStdString());
+        rows.push_back(cells);
+    }
+    return rows;
 }
 
 void ScreenTest::typeInto(QLineEdit* box, const QString& text)

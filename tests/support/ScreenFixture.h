@@ -29,6 +29,7 @@ using testsupport::waitUntil;
 class QComboBox;
 class QLineEdit;
 class QWidget;
+class VtListView;
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -40,12 +41,17 @@ protected:
 
     // Journal lines of the SET requests the device received, oldest first.
     static std::vector<std::string> sets();
+    // The journal holds a GETNEXT of an OID starting with `oidPrefix` after
+    // the last SET: a walk of that table followed the last write.
+    static bool walkedAfterLastSet(const std::string& oidPrefix);
     // The journal lines of a v2c SET with these varbinds ("<oid>", "i:1") and
     // of a v2c GET of these OIDs.
     static std::string setLine(const std::vector<std::pair<std::string, std::string>>& varbinds);
     static std::string getLine(std::initializer_list<std::string> oids);
     // The combo's item texts, in order.
     static QStringList items(const QComboBox* box);
+    // The cells of the list's rows, in order.
+    static std::vector<std::vector<std::string>> listedRows(const VtListView* list);
 
     // Every request naming `oid` is answered with this error status until
     // the test ends (the simulator's "error" control).
