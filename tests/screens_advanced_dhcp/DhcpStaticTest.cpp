@@ -80,18 +80,7 @@ protected:
     }
 
     // The journal holds a walk of the static table started after the last SET.
-    static bool walkedAfterLastSet()
-    {
-        const auto journal = sim_->journal();
-        bool walked = false;
-        for (const std::string& line : journal) {
-            if (line.rfind("SET ", 0) == 0)
-                walked = false;
-            else if (line.rfind("GETNEXT v2c " + kStaticEntry + ".2 ", 0) == 0)
-                walked = true;
-        }
-        return walked;
-    }
+    static bool walkedAfterLastSet() { return ScreenTest::walkedAfterLastSet(kStaticEntry + ".2 "); }
 };
 
 TEST_F(DhcpStaticScreen, PageShowsTheLeasesInUseAndDescribesTheFirstFreeSlot)
