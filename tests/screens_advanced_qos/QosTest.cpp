@@ -171,17 +171,7 @@ protected:
     }
 
     // The journal holds a walk of the rules table started after the last SET.
-    static bool walkedAfterLastSet()
-    {
-        bool walked = false;
-        for (const std::string& line : sim_->journal()) {
-            if (line.rfind("SET ", 0) == 0)
-                walked = false;
-            else if (line.rfind("GETNEXT v2c " + kRules + ".", 0) == 0)
-                walked = true;
-        }
-        return walked;
-    }
+    static bool walkedAfterLastSet() { return ScreenTest::walkedAfterLastSet(kRules + "."); }
 };
 
 TEST_F(QosScreen, OpensWithTheRulesListedAndTheNextFreeRowDescribed)
