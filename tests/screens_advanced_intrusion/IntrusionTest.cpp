@@ -118,17 +118,7 @@ protected:
 
     static std::string status(const TFM_RogueAP& form) { return form.StatusBar->panelText(0).toStdString(); }
 
-    static Rows shownRows(const TFM_RogueAP& form)
-    {
-        Rows rows;
-        for (int r = 0; r < form.AP_UserListView->rowCount(); ++r) {
-            std::vector<std::string> cells;
-            for (const QString& c : form.AP_UserListView->rowCells(r))
-                cells.push_back(c.toStdString());
-            rows.push_back(cells);
-        }
-        return rows;
-    }
+    static Rows shownRows(const TFM_RogueAP& form) { return listedRows(form.AP_UserListView); }
 
     // Class of each listed access point, as "BSSID class".
     static std::vector<std::string> classes(const TFM_RogueAP& form)
