@@ -81,17 +81,7 @@ protected:
 
     static bool idle(const TClientInformation& form) { return !form.Busy; }
 
-    static Rows shownRows(const TClientInformation& form)
-    {
-        Rows rows;
-        for (int r = 0; r < form.User_ListView->rowCount(); ++r) {
-            std::vector<std::string> cells;
-            for (const QString& c : form.User_ListView->rowCells(r))
-                cells.push_back(c.toStdString());
-            rows.push_back(cells);
-        }
-        return rows;
-    }
+    static Rows shownRows(const TClientInformation& form) { return listedRows(form.User_ListView); }
 
     static std::string status(const TClientInformation& form) { return form.StatusBar->panelText(0).toStdString(); }
 
