@@ -72,17 +72,7 @@ protected:
         return form;
     }
 
-    static Rows shownRows(const TFM_WDSInfo& form)
-    {
-        Rows rows;
-        for (int r = 0; r < form.WDS_ClientListView->rowCount(); ++r) {
-            std::vector<std::string> cells;
-            for (const QString& c : form.WDS_ClientListView->rowCells(r))
-                cells.push_back(c.toStdString());
-            rows.push_back(cells);
-        }
-        return rows;
-    }
+    static Rows shownRows(const TFM_WDSInfo& form) { return listedRows(form.WDS_ClientListView); }
 
     static std::string status(const TFM_WDSInfo& form) { return form.StatusBar1->panelText(0).toStdString(); }
 };
