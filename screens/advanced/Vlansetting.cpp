@@ -21,7 +21,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <functional>
 
 namespace {
 
@@ -220,16 +219,6 @@ bool hasNonAscii(const QString& text)
         if (c.unicode() > 127)
             return true;
     return false;
-}
-
-// Runs one step of the opening; a binding error is shown and the next step runs.
-void guarded(VtStatusBar* bar, const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        bar->setPanelText(0, QString::fromStdString(e.what()));
-    }
 }
 
 }  // namespace
@@ -555,7 +544,7 @@ void TFM_VlanSetting::FormCreate()
     Editing = false;
 
     // 2. The access point's mode, read alone.
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [this] {
         ApModeRequest->Request.VarList = VtSNMPVarList(MainApModeVars, MVT_SV);
         ApModeRequest->Request.Timeout = kApModeTimeout;
         ApModeRequest->BindComboBox(0, CB_APMode);
@@ -563,13 +552,13 @@ void TFM_VlanSetting::FormCreate()
         ApModeRequest->Load();
     });
     // 3.
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [this] {
         LimitRequest->Request.VarList = VtSNMPVarList(VlanLimitVars, SVT_SV);
         LimitRequest->BindComboBox(0, CB_LimitVidStatus);
         LimitRequest->Load();
     });
     // 4.
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [this] {
         StatusRequest->Request.VarList = VtSNMPVarList(VlanStatusVars, SVT_SV);
         StatusRequest->BindComboBox(0, CB_VlanStatus);
         StatusRequest->BindComboBox(1, CB_VlanMode);
@@ -578,28 +567,28 @@ void TFM_VlanSetting::FormCreate()
                                                                   : QStringLiteral("Dynamic"));
     });
     // 5.
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [this] {
         PvidAutoRequest->Request.VarList = VtSNMPVarList(VlanPvidAutoVars, SVT_SV);
         PvidAutoRequest->BindComboBox(0, CB_PvidAutoStatus);
         if (PvidAutoRequest->Load())
             PvidAutoRule();
     });
     // 6.
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [this] {
         PvidRequest->Request.VarList = VtSNMPVarList(VlanPvidVars, MVT_SV);
         for (int i = 0; i < PortCount; ++i)
             PvidRequest->BindFormatted(i, QStringLiteral("%s"), PvidBoxes[i]);
         PvidRequest->Load();
     });
     // 7.
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [this] {
         RefreshRequest->Request.VarList = VtSNMPVarList(VlanRefreshVars, SVT_SV);
         RefreshRequest->BindComboBox(0, CB_PortListRefresh);
         RefreshRequest->Load();
     });
     // 8. The device recomputes its port table, which is then walked into
     // its hidden list.
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [this] {
         PortRequest->Request.VarList = VtSNMPVarList(VlanPortTableVars, MVT_UMV, 1);
         PortRequest->Request.Timeout = kVlanTimeout;
         PortRequest->OnLoadDone = [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { PortWalkDone(s, r); };
@@ -611,7 +600,7 @@ void TFM_VlanSetting::FormCreate()
     });
     // 9. The VLAN table into its hidden list; a selected row fills the
     // Add/Edit page's boxes and the port boxes.
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [this] {
         VlanRequest->Request.VarList = VtSNMPVarList(VlanTableVars, MVT_UMV, 1);
         VlanRequest->Request.Timeout = kVlanTimeout;
         VlanRequest->OnLoadDone = [this](VtSNMPRequest2Controls* s, VtSNMPError& r) { VlanWalkDone(s, r); };
@@ -731,7 +720,7 @@ void TFM_VlanSetting::StatusRule()
     // The warnings wait for the switch to be turned on, whatever the user
     // looks at before.
     if (WarningPending && Enabled()) {
-        guarded(StatusBar, [this] { LimitRequest->Load(); });
+        ScreenForm::guarded(StatusBar, [this] { LimitRequest->Load(); });
         ShowEnablingWarnings();
         WarningPending = false;
     }
@@ -856,15 +845,15 @@ void TFM_VlanSetting::RefreshPortList()
 {
     CB_PortListRefresh->setCurrentIndex(1);
     bool refreshed = false;
-    guarded(StatusBar, [&] { refreshed = RefreshRequest->Save(true, true); });
-    guarded(StatusBar, [this] {
+    ScreenForm::guarded(StatusBar, [&] { refreshed = RefreshRequest->Save(true, true); });
+    ScreenForm::guarded(StatusBar, [this] {
         LimitRequest->Load();
         RefreshRequest->Load();
         PvidRequest->Load();
     });
     // One walk at a time: a second one would mix its rows into the first.
     if (refreshed && !PortRequest->Busy)
-        guarded(StatusBar, [this] { PortRequest->Load(); });
+        ScreenForm::guarded(StatusBar, [this] { PortRequest->Load(); });
 }
 
 int TFM_VlanSetting::RowOfEntry(int entry) const
@@ -1009,7 +998,7 @@ void TFM_VlanSetting::Btn_VlanEditClick()
     if (!Enabled())
         CB_VlanStatus->setCurrentIndex(1);
     if (WarningPending) {
-        guarded(StatusBar, [this] { LimitRequest->Load(); });
+        ScreenForm::guarded(StatusBar, [this] { LimitRequest->Load(); });
         ShowEnablingWarnings();
         WarningPending = false;
     }
@@ -1161,7 +1150,7 @@ void TFM_VlanSetting::Btn_PvidApplyClick()
         ok = Write(PvidAutoRequest) && ok;
         ok = Write(PvidRequest) && ok;
         if (ok) {
-            guarded(StatusBar, [this] { PvidRequest->Load(); });
+            ScreenForm::guarded(StatusBar, [this] { PvidRequest->Load(); });
             FillPvidColumn();
         }
         ShowStatus(ok ? QStringLiteral("Set OK!") : QStringLiteral("Set Error!"));
@@ -1183,12 +1172,7 @@ void TFM_VlanSetting::ShowArpItemOnClient()
 
 bool TFM_VlanSetting::Write(VtSNMPRequest2Edits* request)
 {
-    try {
-        return request->Save(true, true);
-    } catch (const std::exception& e) {
-        ShowStatus(QString::fromStdString(e.what()));
-        return false;
-    }
+    return ScreenForm::guarded(StatusBar, [request] { return request->Save(true, true); });
 }
 
 void TFM_VlanSetting::SetVlanColumnAccess(int first, int last, int access)

@@ -153,6 +153,11 @@ void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
         w->setEnabled(enabled);
 }
 
+void showException(VtStatusBar* bar, const std::exception& e)
+{
+    bar->setPanelText(0, QString::fromStdString(e.what()));
+}
+
 VtSNMPRequest2Edits* newBlockingRequest(QWidget* form, const VtSNMPVarList& list, int timeout, VtStatusBar* bar)
 {
     auto* request = new VtSNMPRequest2Edits(form);

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <initializer_list>
+#include <type_traits>
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +63,26 @@ VtSNMPRequest2Edits* newBlockingRequest(QWidget* form, const VtSNMPVarList& list
 // The tab control of a form with one page ("PageControl1", its page
 // "TabSheet1" under `caption`); the lone tab takes no focus. Returns the page.
 QWidget* newSinglePage(QWidget* form, QTabWidget*& pages, const QString& caption);
+
+// Shows the text of an exception of the binding layer in the first panel of
+// the status bar.
+void showException(VtStatusBar* bar, const std::exception& e);
+
+// Runs one step of a screen's work (a bind, a load, a write). An exception
+// of the binding layer ends that step only: its text shows in the first
+// panel of `bar`, and a step that returns a value returns its default
+// (false) instead.
+template <class Step>
+auto guarded(VtStatusBar* bar, Step&& step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        showException(bar, e);
+        if constexpr (!std::is_void_v<decltype(step())>)
+            return {};
+    }
+}
 
 // An invisible holder of a bound value.
 template <class Control>
