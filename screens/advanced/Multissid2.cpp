@@ -349,22 +349,15 @@ void TFM_MultiSSIDNewForm::FormCreate()
     ApplyBtn->setEnabled(false);
     DelButton->setEnabled(false);
 
-    const auto guarded = [this](const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const std::exception& e) {
-            ShowStatus(QString::fromStdString(e.what()));
-        }
-    };
-    guarded([this] {
+    ScreenForm::guarded(StatusBar, [this] {
         ApModeRequest->BindComboBox(0, CB_ApMode);
         ApModeRequest->Load();
     });
-    guarded([this] {
+    ScreenForm::guarded(StatusBar, [this] {
         BandRequest->BindComboBox(0, CB_Band);
         BandRequest->Load();
     });
-    guarded([this] {
+    ScreenForm::guarded(StatusBar, [this] {
         StateRequest->BindComboBox(0, CB_MssidState);
         StateRequest->BindComboBox(1, CB_PriorityState);
         if (StateRequest->Load()) {
@@ -373,11 +366,11 @@ void TFM_MultiSSIDNewForm::FormCreate()
             Chk_MultiPri->setChecked(CB_PriorityState->currentIndex() == ItemEnabled);
         }
     });
-    guarded([this] {
+    ScreenForm::guarded(StatusBar, [this] {
         VlanRequest->BindComboBox(0, CB_VlanStatus);
         VlanRequest->Load();
     });
-    guarded([this] {
+    ScreenForm::guarded(StatusBar, [this] {
         TableRequest->BindListView(MulSSIDListView);
         TableRequest->BindControl(ColIfIndex, LB_IfIndex);
         TableRequest->BindControl(ColIndex, LB_Index);
@@ -402,7 +395,7 @@ void TFM_MultiSSIDNewForm::FormCreate()
         TableRequest->SetLogTarget(StatusBar->panel(0));
         TableRequest->Load();
     });
-    guarded([this] {
+    ScreenForm::guarded(StatusBar, [this] {
         RadiusRequest->BindListView(LV_RadiusServer);
         RadiusRequest->BindControl(RadColIfIndex, LB_RadIfIndex);
         RadiusRequest->BindControl(RadColIndex, LB_RadIndex);
