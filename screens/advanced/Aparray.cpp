@@ -360,14 +360,7 @@ void TFM_APArray::FormCreate()
     ListRefresh::follow(
         MemberRequest, [this](VtSNMPRequest2Controls*, VtSNMPError& result) { MembersDone(result); }, nullptr);
 
-    auto step = [this](auto&& work) {
-        try {
-            return work();
-        } catch (const std::exception& e) {
-            ShowStatus(QString::fromUtf8(e.what()));
-            return false;
-        }
-    };
+    auto step = [this](auto&& work) { return ScreenForm::guarded(StatusBar1, work); };
     step([this] {
         BindRequests();
         return true;
@@ -516,12 +509,7 @@ void TFM_APArray::Bt_ArraySaveClick()
     if (!CheckName())
         return;
     auto write = [this](VtSNMPRequest2Edits* request) {
-        try {
-            return request->Save(true, true);
-        } catch (const std::exception& e) {
-            ShowStatus(QString::fromUtf8(e.what()));
-            return false;
-        }
+        return ScreenForm::guarded(StatusBar1, [request] { return request->Save(true, true); });
     };
     VtSNMPVarList& settings = ArrayRequest->Request.VarList;
     settings.Item(ItemPassword).Access = VT_ACCESS_READWRITE;
