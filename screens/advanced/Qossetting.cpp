@@ -327,13 +327,7 @@ void TFM_QosSetting::FormCreate()
         RulesRequest, [this](VtSNMPRequest2Controls*, VtSNMPError& result) { RulesWalkDone(result); },
         [this](VtSNMPRequest2Controls*, VtSNMPError& result) { RulesWriteDone(result); });
 
-    auto step = [this](auto&& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            ShowStatus(QString::fromUtf8(e.what()));
-        }
-    };
+    auto step = [this](auto&& work) { return ScreenForm::guarded(StatusBar, work); };
     step([&] {
         ApModeRequest->BindComboBox(0, CB_ApMode);
         ApModeRequest->Load();
@@ -866,14 +860,7 @@ void TFM_QosSetting::Btn_ApplyClick()
 
 void TFM_QosSetting::SaveEnabled()
 {
-    auto step = [this](auto&& work) {
-        try {
-            return work();
-        } catch (const std::exception& e) {
-            ShowStatus(QString::fromUtf8(e.what()));
-            return false;
-        }
-    };
+    auto step = [this](auto&& work) { return ScreenForm::guarded(StatusBar, work); };
     step([this] {
         BuildStateList();
         return StateRequest->Load();
