@@ -421,12 +421,7 @@ void includeAll(VtSNMPRequest2Edits* request, const VtSNMPVariable* vars)
 // a failed write and its text goes to the status panel.
 bool write(VtSNMPRequest2Edits* request, VtStatusBar* bar)
 {
-    try {
-        return request->Save(true, true);
-    } catch (const std::exception& e) {
-        bar->setPanelText(0, QString::fromStdString(e.what()));
-        return false;
-    }
+    return ScreenForm::guarded(bar, [request] { return request->Save(true, true); });
 }
 
 }  // namespace
