@@ -561,8 +561,12 @@ TEST_F(TftpServerTest, WatchHandsOnAtMostOneUpdateATenthOfASecond)
 
     EXPECT_GT(reports, 16384) << "a report per block";
     ASSERT_GE(updates.size(), 3u);
+    // The times are taken in the handler, a little after the watch's own
+    // check of the spacing, and that little varies (by a microsecond on a
+    // quiet machine, more under load); without the spacing the updates
+    // would come a block apart, microseconds.
     for (std::size_t i = 1; i < updates.size(); ++i) {
-        EXPECT_GE(updates[i].first - updates[i - 1].first, std::chrono::milliseconds(100)) << i;
+        EXPECT_GE(updates[i].first - updates[i - 1].first, std::chrono::milliseconds(90)) << i;
         EXPECT_GE(updates[i].second.bytes, updates[i - 1].second.bytes) << i;
     }
     const TransferWatch::State& done = updates.end()[-2].second;
